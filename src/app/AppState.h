@@ -1,0 +1,39 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "common/IniFile.h"
+#include "common/OutFile.h"
+#include "common/SourceReader.h"
+
+namespace vantor {
+
+// Run-wide settings from the command line and the project file, and the
+// files that the run driver owns.
+struct AppState {
+    std::string SourceFileName;
+    bool WriteHexFile = false;  // "-H"
+    bool WriteListFile = false; // "-L"
+    bool ShowRunM = true;       // no "-R"
+    bool BatchRun = false;
+    std::string HexPath, HexName;
+    std::string ObjectExtension = ".obj";
+    std::string HexExtension = ".hex";
+    std::string VersionText;  // "Version " + the build's four-number version
+
+    std::unique_ptr<TQuillonIniFile> DebugIni;  // the ".pdpro" file; absent without a project
+    std::unique_ptr<TQuillonIniFile> IniEditor; // the ".Rept" report
+
+    bool Finished = false;  // the finishing step has run
+
+    SourceReader SourceFile;
+    OutFile ErrFile;   // ".err"
+    OutFile SideFile;  // ".x"
+    OutFile ObjFile;   // ".obj"
+    OutFile HexFile;   // ".hex"
+    OutFile ListFile;  // ".lst"
+    OutFile TrapFile;  // ".traps"
+};
+
+}  // namespace vantor

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace vantor {
+
+struct Context;
+
+bool EvaluateExpression(Context& ctx, int64_t& result, std::string& token);
+bool ParseNumber(Context& ctx, const std::string& text, int64_t& value);
+bool LookupSymbol(Context& ctx, const std::string& name, int64_t& value);
+
+}  // namespace vantor

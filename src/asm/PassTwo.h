@@ -1,0 +1,9 @@
+#pragma once
+
+namespace vantor {
+
+struct Context;
+
+void PassTwo(Context& ctx);
+
+}  // namespace vantor

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace vantor {
+
+// One memory section (the object file writes one header per section).
+struct TSectHead {
+    std::string sName;
+    int32_t PSectAdr = 0;
+    int32_t VSectAdr = 0;
+    int32_t SectSize = 0;
+    int32_t RawData = 0;
+    int32_t FPRelEntry = 0;
+    int32_t FPLineEntry = 0;
+    uint16_t RelEntries = 0;
+    uint16_t LineEntries = 0;
+    uint16_t Flags = 0;
+    uint8_t resrv = 0;
+    uint8_t MemPage = 0;
+};
+
+struct PassTwoState {
+    static constexpr int SectionCapacity = 100;
+
+    PassTwoState() {
+        SectionTable[1].sName = ".bss";
+        SectionTable[1].Flags = 0x80;
+        for (int i = 2; i <= SectionCapacity; ++i) SectionTable[i].RawData = 48;
+    }
+
+    std::array<TSectHead, SectionCapacity + 1> SectionTable{};  // [0] unused
+    uint8_t SectionCount = 1;
+    int32_t PrevAddress = 0;
+    bool FlashCheckSeen = false;
+    bool FlashCheckBSeen = false;
+};
+
+}  // namespace vantor

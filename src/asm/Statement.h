@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vantor {
+
+// One statement of the program: the record that carries it between the passes.
+struct TStatement {
+    int32_t SrcLine = 0;
+    std::string Tag;
+    int32_t Address = 0;
+    int64_t Value = 0;
+    int32_t Extra = 0;
+    int32_t Size = 0;
+    int32_t InstrIndex = 0;
+    char Kind = 0;
+    std::string Operands;
+    std::string Text2;
+};
+
+// The statement table: records indexed from 1, never moved once created
+// (the symbol dictionary holds their addresses). Storage grows in fixed
+// blocks, so a ten-line source does not pay for the full table.
+class TStatementTable {
+public:
+    static constexpr int32_t Capacity = 300000;
+
+    // Record i (1-based). Indices 1..Capacity+1 are valid: the record after the
+    // last one in use always reads as an empty record (pass two visits it).
+    TStatement& operator[](int32_t i);
+
+    // Make sure record i exists (allocating its block), for 1 <= i <= Capacity.
+    void Reserve(int32_t i);
+    void Clear();
+
+private:
+    static constexpr int32_t BlockSize = 4096;
+    std::vector<std::unique_ptr<TStatement[]>> blocks_;
+    TStatement spare_;  // stands for record Capacity+1, which is never in use
+};
+
+struct StatementState {
+    TStatementTable StatementTable;
+    int32_t StatementCount = 1;  // index of the next free record
+};
+
+struct Context;
+
+// Take the record at StatementCount for filling, with SrcLine = LineNo.
+// The caller fills it and then calls CommitStatement. When the table is full
+// an error line is written and the run ends (RunAborted unwinds to the driver).
+TStatement& NewStatement(Context& ctx);
+void CommitStatement(Context& ctx);
+
+// The two small appenders of the directive code: kind 'D' and kind 'R',
+// Address = LocCounter, Value = 0, Operands = LineText.
+void AppendDirectiveRecord(Context& ctx);
+void AppendRomStructRecord(Context& ctx);
+
+}  // namespace vantor

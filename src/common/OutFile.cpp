@@ -1,0 +1,33 @@
+#include "common/OutFile.h"
+
+namespace vantor {
+
+OutFile::~OutFile() { Close(); }
+
+bool OutFile::Create(const std::string& path) {
+    Close();
+    path_ = path;
+    f_ = std::fopen(path.c_str(), "wb");
+    if (f_) std::setvbuf(f_, nullptr, _IOFBF, 1 << 16);
+    return f_ != nullptr;
+}
+
+bool OutFile::Close() {
+    if (!f_) return false;
+    const bool ok = std::fclose(f_) == 0;
+    f_ = nullptr;
+    return ok;
+}
+
+void OutFile::WriteLine(const std::string& text) {
+    if (!f_) return;
+    std::fwrite(text.data(), 1, text.size(), f_);
+    std::fwrite("\r\n", 1, 2, f_);
+}
+
+void OutFile::Write(const void* data, size_t size) {
+    if (!f_ || size == 0) return;
+    std::fwrite(data, 1, size, f_);
+}
+
+}  // namespace vantor

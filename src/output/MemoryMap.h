@@ -1,0 +1,9 @@
+#pragma once
+
+namespace vantor {
+
+struct Context;
+
+void WriteMemoryMap(Context& ctx);
+
+}  // namespace vantor
