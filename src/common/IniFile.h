@@ -8,7 +8,9 @@ namespace vantor {
 
 // An INI file held in memory: loaded when created, section and key names
 // compared without regard to case, written back on release only when
-// something was written.
+// something was written. Comment and blank lines survive the rewrite; blanks
+// around keys and values do not. The rewrite replaces the file in one step,
+// so a failed save leaves the old file whole.
 class TQuillonIniFile {
 public:
     explicit TQuillonIniFile(const std::string& fileName);
@@ -40,11 +42,15 @@ public:
 private:
     struct Entry {
         std::string key, value;
+        bool keyLine = true;  // false: a comment or blank line kept in `value`
     };
     struct Section {
         std::string name;
+        bool hasHeader = true;  // false only for lines before the first section
         std::vector<Entry> entries;
     };
+    void Load();
+    const Entry* FindEntry(const std::string& section, const std::string& ident) const;
     Section* FindSection(const std::string& name);
     const Section* FindSection(const std::string& name) const;
 

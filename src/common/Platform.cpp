@@ -1,0 +1,76 @@
+#include "common/Platform.h"
+
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+
+#ifdef _WIN32
+#include <io.h>
+#define VANTOR_ISATTY _isatty
+#define VANTOR_FILENO _fileno
+#else
+#include <unistd.h>
+#define VANTOR_ISATTY isatty
+#define VANTOR_FILENO fileno
+#endif
+
+namespace fs = std::filesystem;
+
+namespace vantor {
+
+LocalDateTime LocalNow() {
+    const std::time_t now = std::time(nullptr);
+    std::tm tm{};
+#ifdef _WIN32
+    localtime_s(&tm, &now);
+#else
+    localtime_r(&now, &tm);
+#endif
+    LocalDateTime t;
+    t.Year = tm.tm_year + 1900;
+    t.Month = tm.tm_mon + 1;
+    t.Day = tm.tm_mday;
+    t.Hour = tm.tm_hour;
+    t.Minute = tm.tm_min;
+    t.Second = tm.tm_sec;
+    return t;
+}
+
+bool StderrIsTerminal() { return VANTOR_ISATTY(VANTOR_FILENO(stderr)) != 0; }
+
+void ErrorBeep() {
+    if (!StderrIsTerminal()) return;
+    std::fputc('\a', stderr);
+    std::fflush(stderr);
+}
+
+bool ChangeDirectory(const std::string& dir) {
+    std::error_code ec;
+    fs::current_path(fs::path(dir), ec);
+    return !ec;
+}
+
+std::string CurrentDirectory() {
+    std::error_code ec;
+    const fs::path p = fs::current_path(ec);
+    return ec ? std::string() : p.string();
+}
+
+bool ReplaceFileAtomically(const std::string& path, const std::string& bytes) {
+    const fs::path target = fs::path(path);
+    fs::path temp = target;
+    temp += ".tmp~";
+    std::FILE* f = std::fopen(temp.string().c_str(), "wb");
+    if (!f) return false;
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    ok = std::fclose(f) == 0 && ok;
+    std::error_code ec;
+    if (ok) {
+        fs::rename(temp, target, ec);  // replaces the old file in one step
+        ok = !ec;
+    }
+    if (!ok) fs::remove(temp, ec);
+    return ok;
+}
+
+}  // namespace vantor

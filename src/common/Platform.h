@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+
+namespace vantor {
+
+// The few services that differ between operating systems, kept here so the
+// rest of the assembler stays portable.
+
+struct LocalDateTime {
+    int Year = 0, Month = 0, Day = 0;  // month and day counted from 1
+    int Hour = 0, Minute = 0, Second = 0;
+};
+
+// The local date and time now.
+LocalDateTime LocalNow();
+
+// The error beep of a run that counted errors: a bell on stderr when stderr
+// is a terminal, nothing otherwise (a bell in a captured log is noise).
+void ErrorBeep();
+
+// True when stderr is an interactive terminal.
+bool StderrIsTerminal();
+
+// Makes `dir` the current directory; false when that failed.
+bool ChangeDirectory(const std::string& dir);
+std::string CurrentDirectory();
+
+// Writes `bytes` as the file `path`: first into a temporary file beside it,
+// then renamed over it, so a failed write leaves the old file whole.
+// False when the file could not be written.
+bool ReplaceFileAtomically(const std::string& path, const std::string& bytes);
+
+}  // namespace vantor
