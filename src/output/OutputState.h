@@ -16,17 +16,21 @@ struct HexState {
     uint16_t FlashSum = 0;
     uint32_t BootCount = 0;
     uint16_t BootSum = 0;
+    bool HexRangeReported = false;  // a byte at or above 1 MiB was refused (reported once)
 };
 
 struct OutputState {
     static constexpr int32_t ImageCapacity = 0x90000;  // 589,824 bytes
-    std::vector<uint8_t> ImageBuffer;  // grown on demand up to ImageCapacity
+    // Grown on demand up to ImageCapacity; always holds at least ImageLen bytes,
+    // so the first ImageLen bytes can be written out as they stand.
+    std::vector<uint8_t> ImageBuffer;
     int32_t ImageLen = 0;
+    bool ImageFullReported = false;  // a byte beyond ImageCapacity was refused (reported once)
     bool InBootPhase = false;
     int32_t BootBlockEnd = 0;
     int32_t CurAddr = 0;
     uint8_t LastByte = 0;
-    int32_t TrapLines = 0;
+    int32_t TrapLines = 0;  // trap-file countdown: 0 before, >0 copying, -1 copy complete
 };
 
 }  // namespace vantor

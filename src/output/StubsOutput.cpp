@@ -7,13 +7,7 @@
 
 namespace vantor {
 
-bool WriteHexByte(Context&, int32_t, uint8_t) { return false; }
-void FinishHexFile(Context&) {}
 void WriteImage(Context&) {}
-std::string TrimBlanks(std::string s) { return s; }
-std::string FirstName(const std::string& list) { return list; }
 void WriteMemoryMap(Context&) {}
-void FinishSections(Context&) {}
-void WriteObjectFile(Context&) {}
 
 }  // namespace vantor

@@ -1,0 +1,124 @@
+#include "output/HexWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+#include "OutputTestKit.h"
+#include "common/Context.h"
+
+namespace vantor {
+namespace {
+
+using testkit::TempDir;
+
+struct ByteRun {
+    int32_t start;
+    std::vector<uint8_t> bytes;
+};
+
+std::vector<uint8_t> Counting(uint8_t from, int n) {
+    std::vector<uint8_t> v;
+    for (int i = 0; i < n; ++i) v.push_back(static_cast<uint8_t>(from + i));
+    return v;
+}
+
+struct HexCase {
+    const char* name;
+    std::vector<ByteRun> runs;
+    std::vector<std::string> lines;
+};
+
+class HexWriterFile : public ::testing::TestWithParam<HexCase> {};
+
+TEST_P(HexWriterFile, WritesTheExpectedRecords) {
+    TempDir dir;
+    Context ctx;
+    const std::string hex = dir / "t.hex";
+    ASSERT_TRUE(ctx.app.HexFile.Create(hex));
+    for (const ByteRun& run : GetParam().runs)
+        for (size_t i = 0; i < run.bytes.size(); ++i)
+            WriteHexByte(ctx, run.start + static_cast<int32_t>(i), run.bytes[i]);
+    FinishHexFile(ctx);
+    ctx.app.HexFile.Close();
+    EXPECT_EQ(testkit::ReadLines(hex), GetParam().lines);
+    EXPECT_EQ(ctx.err.ErrorCount, 0);
+    testkit::ExpectAcceptedBySrecord(hex);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, HexWriterFile,
+    ::testing::Values(
+        HexCase{"TwoBytes", {{0, {0x0C, 0x94}}}, {":020000000C945E", ":00000001FF"}},
+        HexCase{"SeventeenBytesSplit",
+                {{0, Counting(0, 17)}},
+                {":10000000000102030405060708090A0B0C0D0E0F78", ":0100100010DF", ":00000001FF"}},
+        HexCase{"StartInSegmentOne",
+                {{0x1F000, {0xAA}}},
+                {":020000021000EC", ":01F00000AA65", ":00000001FF"}},
+        HexCase{"FullRecordAtSegmentEnd",
+                {{0xFFF0, Counting(0, 32)}},
+                {":10FFF000000102030405060708090A0B0C0D0E0F89", ":020000021000EC",
+                 ":10000000101112131415161718191A1B1C1D1E1F78", ":00000001FF"}},
+        HexCase{"RunAcrossSegmentEndIsSplit",
+                {{0xFFF8, Counting(0, 16)}},
+                {":08FFF8000001020304050607E5", ":020000021000EC", ":0800000008090A0B0C0D0E0F9C",
+                 ":00000001FF"}},
+        HexCase{"BackToSegmentZero",
+                {{0x10000, {0x11}}, {0, {0x22}}},
+                {":020000021000EC", ":0100000011EE", ":020000020000FC", ":0100000022DD", ":00000001FF"}},
+        HexCase{"GapStartsRecord",
+                {{0xFF, {1, 2}}, {0x102, {3}}},
+                {":0200FF000102FC", ":0101020003F9", ":00000001FF"}},
+        HexCase{"EmptyStream", {}, {":0000000000", ":00000001FF"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(HexWriter, ReportsOnlyBytesThatDoNotFollow) {
+    Context ctx;  // no HEX file open: the result and the counter still develop
+    EXPECT_FALSE(WriteHexByte(ctx, 0, 1));
+    EXPECT_TRUE(WriteHexByte(ctx, 0xFF, 2));
+    EXPECT_FALSE(WriteHexByte(ctx, 0x100, 3));
+    EXPECT_TRUE(WriteHexByte(ctx, 0x102, 4));
+    for (int32_t a = 0x103; a < 0x103 + 40; ++a) EXPECT_FALSE(WriteHexByte(ctx, a, 5)) << a;  // full records
+    EXPECT_EQ(ctx.layout.LocCounter, 0x103 + 40);
+}
+
+TEST(HexWriter, KeepsFlashAndBootStatistics) {
+    Context ctx;
+    ctx.layout.FlashCheckEnd = 0x10;
+    ctx.layout.BootStart = 0x0E;
+    for (int32_t a = 0; a < 0x12; ++a) WriteHexByte(ctx, a, 0xF0);
+    EXPECT_EQ(ctx.hex.FlashCount, 0x10u);
+    EXPECT_EQ(ctx.hex.FlashSum, static_cast<uint16_t>(0x10 * 0xF0));
+    EXPECT_EQ(ctx.hex.BootCount, 4u);
+    EXPECT_EQ(ctx.hex.BootSum, 4 * 0xF0);
+
+    Context app;
+    app.layout.BootApp = true;
+    app.layout.BootStart = 0x1000;
+    for (int32_t a = 0; a < 600; ++a) WriteHexByte(app, a, 0xFF);
+    EXPECT_EQ(app.hex.BootCount, 600u);
+    EXPECT_EQ(app.hex.BootSum, static_cast<uint16_t>(600 * 0xFF));  // modulo 65536
+}
+
+TEST(HexWriter, RefusesAddressesBeyondOneMebibyte) {
+    TempDir dir;
+    Context ctx;
+    const std::string hex = dir / "t.hex";
+    ASSERT_TRUE(ctx.app.HexFile.Create(hex));
+    WriteHexByte(ctx, 0xFFFFF, 0x12);
+    EXPECT_FALSE(WriteHexByte(ctx, 0x100000, 0x34));
+    WriteHexByte(ctx, 0x100001, 0x56);
+    WriteHexByte(ctx, -2, 0x78);
+    EXPECT_EQ(ctx.layout.LocCounter, -1);
+    FinishHexFile(ctx);
+    ctx.app.HexFile.Close();
+    EXPECT_EQ(ctx.err.ErrorCount, 1);  // one error line, however many bytes
+    EXPECT_EQ(testkit::ReadLines(hex),
+              (std::vector<std::string>{":02000002F0000C", ":01FFFF0012EF", ":00000001FF"}));
+    testkit::ExpectAcceptedBySrecord(hex);
+}
+
+}  // namespace
+}  // namespace vantor
