@@ -7,8 +7,17 @@ namespace vantor {
 
 struct Context;
 
-// Line classes that ClassifyLine gives (see LineReader).
-enum LineClass : int { LineIgnore = 0, LineStatement = 1, LineLabel = 2 };
+// What ClassifyLine makes of a line.
+enum LineClass : int {
+    LineIgnore = -1,    // a digit, "." or other character in the first column
+    LineStatement = 0,  // indented: an instruction or directive
+    LineLabel = 1,      // a name in the first column, or an indented "NAME:"
+    LineComment = 2,    // ";" or "//" in the first column
+};
+
+inline bool IsBlank(unsigned char c) { return c == ' ' || c == '\t'; }
+// Characters that end a token and are never part of one.
+bool IsTokenEnd(unsigned char c);
 
 void SkipBlanks(Context& ctx);
 bool NextToken(Context& ctx, std::string& token);
@@ -17,5 +26,7 @@ int ClassifyLine(Context& ctx);
 int32_t AlignWord(const Context& ctx, int32_t address);
 // Replace LineText (and LineLen) and put LinePos at 1.
 void SetLine(Context& ctx, const std::string& text);
+// Remove leading and trailing characters with codes below 33.
+void TrimControls(std::string& text);
 
 }  // namespace vantor

@@ -12,6 +12,13 @@ struct ScannerState {
     int32_t LineNo = 0;
     bool EndSeen = false;
     bool InPassTwo = false;
+
+    // The character at 1-based position pos as its code, or 0 outside
+    // 1..LineLen (callers may run LinePos past the end of the line).
+    unsigned char At(int32_t pos) const {
+        if (pos < 1 || pos > LineLen || static_cast<size_t>(pos) > LineText.size()) return 0;
+        return static_cast<unsigned char>(LineText[static_cast<size_t>(pos) - 1]);
+    }
 };
 
 }  // namespace vantor

@@ -1,0 +1,289 @@
+#include "asm/Expression.h"
+
+#include <string_view>
+
+#include "asm/Scanner.h"
+#include "common/Context.h"
+#include "common/Errout.h"
+
+namespace vantor {
+
+namespace {
+
+// Values wrap modulo 2^64: all arithmetic is done on uint64_t.
+int64_t Signed(uint64_t v) { return static_cast<int64_t>(v); }
+uint64_t Bits(int64_t v) { return static_cast<uint64_t>(v); }
+
+enum class OpKind { Not, And, Or, ShiftLeft, ShiftRight, RotateLeft, RotateRight };
+
+struct NamedOperator {
+    std::string_view pattern;  // the word with one blank on each side
+    OpKind kind;
+    uint64_t mask;  // shifts: kept bits of the result
+    int width;      // rotations: width in bits
+};
+
+// In the order in which they are tried.
+constexpr NamedOperator kNamedOperators[] = {
+    {" NOT ", OpKind::Not, 0, 0},
+    {" AND ", OpKind::And, 0, 0},
+    {" OR ", OpKind::Or, 0, 0},
+    {" SHRB ", OpKind::ShiftRight, 0xFF, 0},
+    {" SHLB ", OpKind::ShiftLeft, 0xFF, 0},
+    {" SHLW ", OpKind::ShiftLeft, 0xFFFF, 0},
+    {" SHL64 ", OpKind::ShiftLeft, ~0ULL, 0},
+    {" SHRW ", OpKind::ShiftRight, 0xFFFF, 0},
+    {" SHR64 ", OpKind::ShiftRight, ~0ULL, 0},
+    {" SHLD ", OpKind::ShiftLeft, 0xFFFFFFFFULL, 0},
+    {" SHRD ", OpKind::ShiftRight, 0xFFFFFFFFULL, 0},
+    {" RORB ", OpKind::RotateRight, 0, 8},
+    {" ROLB ", OpKind::RotateLeft, 0, 8},
+    {" ROLW ", OpKind::RotateLeft, 0, 16},
+    {" RORW ", OpKind::RotateRight, 0, 16},
+    {" ROLD ", OpKind::RotateLeft, 0, 32},
+    {" RORD ", OpKind::RotateRight, 0, 32},
+};
+
+// The operator that applies at LinePos: its blank-word-blank text must start one
+// character before LinePos and that must be its first occurrence in the whole
+// line. Two different words can never both start at one place, so checking the
+// text at LinePos first finds the same operator as trying each word's first
+// occurrence in table order, without searching the line seventeen times.
+const NamedOperator* FindNamedOperator(const ScannerState& s) {
+    if (s.LinePos < 2) return nullptr;
+    const std::string_view line(s.LineText);
+    const size_t at = static_cast<size_t>(s.LinePos) - 2;
+    for (const NamedOperator& op : kNamedOperators) {
+        if (line.compare(at, op.pattern.size(), op.pattern) == 0) {
+            return line.find(op.pattern) == at ? &op : nullptr;
+        }
+    }
+    return nullptr;
+}
+
+// One bit at a time as the language defines it: a right rotation also pulls
+// bits from above the width into it. After 64 steps no such bit is left (and
+// for a left rotation they never mattered), so from then on the value repeats
+// every `width` steps and the count can be cut down.
+uint64_t Rotate(uint64_t v, int64_t right, int width, bool toLeft) {
+    const int32_t count = static_cast<int32_t>(static_cast<uint32_t>(Bits(right)));
+    int32_t steps = 0;
+    if (count > 0) steps = count <= 64 ? count : 64 + (count - 64) % width;
+    const uint64_t top = 1ULL << (width - 1);
+    for (int32_t i = 0; i < steps; ++i) {
+        if (toLeft) {
+            const bool carry = (v & top) != 0;
+            v = (v << 1) | (carry ? 1u : 0u);
+        } else {
+            const bool carry = (v & 1u) != 0;
+            v = (v >> 1) | (carry ? top : 0u);
+        }
+    }
+    return v & ((top << 1) - 1);
+}
+
+int64_t Apply(const NamedOperator& op, int64_t left, int64_t right) {
+    const uint64_t l = Bits(left);
+    const unsigned n = static_cast<unsigned>(Bits(right) & 63u);
+    switch (op.kind) {
+        case OpKind::Not: return Signed(~l);
+        case OpKind::And: return Signed(l & Bits(right));
+        case OpKind::Or: return Signed(l | Bits(right));
+        case OpKind::ShiftLeft: return Signed((l << n) & op.mask);
+        case OpKind::ShiftRight: return Signed((l >> n) & op.mask);
+        case OpKind::RotateLeft: return Signed(Rotate(l, right, op.width, true));
+        case OpKind::RotateRight: return Signed(Rotate(l, right, op.width, false));
+    }
+    return left;
+}
+
+bool EndsExpression(unsigned char c) { return c == ',' || c == '/' || c == ';'; }
+
+// After an operand failed: hand back the whole operand text from the start of
+// the expression up to the next ",", "/" or ";", and move LinePos past that
+// delimiter (past the end of the line when there is none).
+bool RecoverOperandText(Context& ctx, int32_t start, std::string& token) {
+    auto& s = ctx.scan;
+    s.LinePos = start;
+    while (s.LinePos <= s.LineLen && s.At(s.LinePos) == ' ') ++s.LinePos;
+    const int32_t first = s.LinePos;
+    while (s.LinePos <= s.LineLen && !EndsExpression(s.At(s.LinePos))) ++s.LinePos;
+    token.clear();
+    if (s.LinePos > first) token.assign(s.LineText, static_cast<size_t>(first) - 1, static_cast<size_t>(s.LinePos - first));
+    ++s.LinePos;
+    return false;
+}
+
+bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+bool IsHexDigit(unsigned char c) { return IsDigit(c) || (c >= 'A' && c <= 'F'); }
+unsigned HexValue(unsigned char c) { return IsDigit(c) ? c - '0' : c - 'A' + 10u; }
+
+// Digits in base 16 (or 10), leading zeros ignored, at most maxDigits significant ones.
+bool ConvertDigits(std::string_view digits, unsigned base, size_t maxDigits, uint64_t& out) {
+    if (digits.empty()) return false;
+    size_t i = 0;
+    while (i + 1 < digits.size() && digits[i] == '0') ++i;
+    if (digits.size() - i > maxDigits) return false;
+    out = 0;
+    for (; i < digits.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(digits[i]);
+        if (base == 16 ? !IsHexDigit(c) : !IsDigit(c)) return false;
+        out = out * base + HexValue(c);
+    }
+    return true;
+}
+
+// `name` is either the whole `text` or a part of it after a sign: only the
+// second case needs a copy for the dictionary lookup.
+bool LookupName(Context& ctx, const std::string& text, std::string_view name, int64_t& value) {
+    if (name.size() == text.size()) return LookupSymbol(ctx, text, value);
+    return LookupSymbol(ctx, std::string(name), value);
+}
+
+// One operand without its sign.
+bool ConvertOperand(Context& ctx, const std::string& text, std::string_view t, int64_t& value) {
+    if (t.empty() || !(t[0] == '$' || IsDigit(static_cast<unsigned char>(t[0]))) ||
+        t.find_first_of("+-") != std::string_view::npos) {
+        return LookupName(ctx, text, t, value);
+    }
+    const unsigned char last = static_cast<unsigned char>(t.back());
+    char form;
+    if (t[0] == '$') form = '$';
+    else if (IsDigit(last)) form = 'D';
+    else if (last == 'B') form = 'B';
+    else if (last == 'H') form = 'H';
+    else return false;
+
+    for (size_t i = 0; i + 1 < t.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(t[i]);
+        switch (form) {
+            case 'B': if (c != '0' && c != '1') return false; break;
+            case 'D': if (!IsDigit(c)) return false; break;
+            case 'H': if (!IsHexDigit(c)) return false; break;
+            default: if (c != '$' && !IsHexDigit(c)) return LookupName(ctx, text, t, value); break;
+        }
+    }
+
+    uint64_t v = 0;
+    switch (form) {
+        case 'B':
+            for (size_t i = 0; i + 1 < t.size(); ++i) v = (v << 1) | (t[i] == '1' ? 1u : 0u);
+            value = Signed(v);
+            return true;
+        case 'D':
+            if (!ConvertDigits(t, 10, 10, v) || v > 2147483647u) return LookupName(ctx, text, t, value);
+            value = Signed(v);
+            return true;
+        case 'H':
+            if (!ConvertDigits(t.substr(0, t.size() - 1), 16, 16, v)) return LookupName(ctx, text, t, value);
+            value = Signed(v);
+            return true;
+        default:
+            if (t.size() == 1) {
+                value = ctx.layout.LocCounter;
+                return true;
+            }
+            // "$" numbers are 32-bit two's complement, widened with their sign.
+            if (!ConvertDigits(t.substr(1), 16, 8, v)) return LookupName(ctx, text, t, value);
+            value = static_cast<int32_t>(static_cast<uint32_t>(v));
+            return true;
+    }
+}
+
+}  // namespace
+
+bool LookupSymbol(Context& ctx, const std::string& name, int64_t& value) {
+    ctx.expr.LastSymKind = ' ';
+    const auto& dict = ctx.sym.SymbolDict;
+    const auto it = dict.find(name);
+    if (it == dict.end()) return false;
+    const TStatement& s = *it->second;
+    if (s.Kind == 'E') {
+        value = s.Value;
+    } else {
+        value = s.Address;
+        ctx.expr.AddrUsed = true;
+    }
+    ctx.expr.LastSymKind = s.Kind;
+    return true;
+}
+
+bool ParseNumber(Context& ctx, const std::string& text, int64_t& value) {
+    value = 0;
+    if (text.empty()) return false;
+    if (text[0] == '\'') {
+        if (text.size() != 3 || text[2] != '\'') return false;
+        value = static_cast<unsigned char>(text[1]);
+        return true;
+    }
+    std::string_view t(text);
+    bool negate = false;
+    if (t[0] == '+' || t[0] == '-') {
+        negate = t[0] == '-';
+        t.remove_prefix(1);
+        while (!t.empty() && IsBlank(static_cast<unsigned char>(t[0]))) t.remove_prefix(1);
+    }
+    if (!ConvertOperand(ctx, text, t, value)) return false;
+    if (negate) value = Signed(0 - Bits(value));
+    return true;
+}
+
+bool EvaluateExpression(Context& ctx, int64_t& result, std::string& token) {
+    auto& s = ctx.scan;
+    result = 0;
+    token.clear();
+    ctx.expr.LastSymKind = ' ';
+    const int32_t start = s.LinePos;
+
+    // A sign counts only right at the start, with no blank before it.
+    unsigned char c = s.At(s.LinePos);
+    const bool negate = c == '-';
+    if (c == '+' || c == '-') ++s.LinePos;
+
+    if (!NextToken(ctx, token)) return false;
+    bool complement = false;
+    if (token == "NOTB") {
+        SkipBlanks(ctx);
+        if (!NextToken(ctx, token)) {
+            ReportExpected(ctx, "Address or expression");
+            return false;
+        }
+        complement = true;
+    }
+    if (!ParseNumber(ctx, token, result)) return RecoverOperandText(ctx, start, token);
+    uint64_t v = Bits(result);
+    if (complement) v = ~v & 0xFFu;
+    if (negate) v = 0 - v;
+    result = Signed(v);
+
+    SkipBlanks(ctx);
+    if (s.LinePos > s.LineLen || EndsExpression(s.At(s.LinePos))) return true;
+
+    // The chain of "+" and "-": only the first may have blanks before it.
+    while (s.LinePos <= s.LineLen && ((c = s.At(s.LinePos)) == '+' || c == '-')) {
+        ++s.LinePos;
+        if (!NextToken(ctx, token)) return false;
+        int64_t operand;
+        if (!ParseNumber(ctx, token, operand)) return RecoverOperandText(ctx, start, token);
+        result = Signed(c == '+' ? Bits(result) + Bits(operand) : Bits(result) - Bits(operand));
+    }
+
+    SkipBlanks(ctx);
+    if (s.LinePos > s.LineLen) return true;
+    c = s.At(s.LinePos);
+    if (c == '+' || c == '-') return true;
+
+    const NamedOperator* op = FindNamedOperator(s);
+    if (op == nullptr) return true;
+    NextToken(ctx, token);  // the operator word
+    if (!NextToken(ctx, token)) {
+        ReportExpected(ctx, "Address or expression");
+        return false;
+    }
+    int64_t right;
+    if (!ParseNumber(ctx, token, right)) return RecoverOperandText(ctx, start, token);
+    result = Apply(*op, result, right);
+    return true;
+}
+
+}  // namespace vantor

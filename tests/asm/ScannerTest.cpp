@@ -1,0 +1,100 @@
+#include "asm/Scanner.h"
+
+#include <gtest/gtest.h>
+
+#include "common/Context.h"
+
+namespace vantor {
+namespace {
+
+TEST(Scanner, NextTokenStopsAtTokenEndsAndTakesQuotedConstantsWhole) {
+    struct Case { const char* line; int32_t start; bool ok; const char* token; int32_t endPos; };
+    const Case cases[] = {
+        {"  'x' ,1", 1, true, "'x'", 6},
+        {"R16,R17", 1, true, "R16", 4},
+        {"R16,R17", 5, true, "R17", 8},
+        {"LDI(5)", 1, true, "LDI", 4},
+        {"A+B-C/D:E;F", 3, true, "B", 4},
+        {"A\tB", 1, true, "A", 2},
+        {"' ,'X", 1, true, "' ,'", 5},
+        {"'abc", 1, true, "'abc", 5},  // unterminated: the rest of the line
+        {"\xBFNAME X", 1, true, "NAME", 6},
+        {"\xBF", 1, true, "\xBF", 2},  // the last character is not stepped over
+        {"  ", 1, false, "", 3},
+        {",X", 1, false, "", 1},
+        {"AB", 3, false, "", 3},
+    };
+    for (const Case& c : cases) {
+        Context ctx;
+        SetLine(ctx, c.line);
+        ctx.scan.LinePos = c.start;
+        std::string token = "junk";
+        EXPECT_EQ(NextToken(ctx, token), c.ok) << c.line;
+        EXPECT_EQ(token, c.token) << c.line;
+        EXPECT_EQ(ctx.scan.LinePos, c.endPos) << c.line;
+    }
+}
+
+TEST(Scanner, NextTokenReadsOnlyUpToLineLen) {
+    Context ctx;
+    SetLine(ctx, "ABCDEF");
+    ctx.scan.LineLen = 3;
+    std::string token;
+    EXPECT_TRUE(NextToken(ctx, token));
+    EXPECT_EQ(token, "ABC");
+    EXPECT_EQ(ctx.scan.LinePos, 4);
+}
+
+TEST(Scanner, ReadQuotedStringTakesTheRestOfTheLine) {
+    Context ctx;
+    SetLine(ctx, "  \"a;b\" , x");
+    std::string text;
+    EXPECT_TRUE(ReadQuotedString(ctx, text));
+    EXPECT_EQ(text, "\"a;b\" , x");
+    EXPECT_EQ(ctx.scan.LinePos, ctx.scan.LineLen + 1);
+
+    SetLine(ctx, " \tX \"a\"");
+    EXPECT_FALSE(ReadQuotedString(ctx, text));
+    EXPECT_EQ(text, "");
+    EXPECT_EQ(ctx.scan.LinePos, 3);
+}
+
+TEST(Scanner, ClassifyLineDecidesOnTheFirstCharacterAndTrims) {
+    struct Case { const char* line; int cls; const char* trimmed; };
+    const Case cases[] = {
+        {"LOOP: RJMP LOOP", LineLabel, "LOOP: RJMP LOOP"},
+        {"  LOOP: RJMP LOOP ", LineLabel, "LOOP: RJMP LOOP"},
+        {"SIZE .EQU 10", LineLabel, "SIZE .EQU 10"},
+        {"$L:", LineLabel, "$L:"},
+        {"_x", LineLabel, "_x"},
+        {"  LDI R16,':'", LineStatement, "LDI R16,':'"},
+        {"\tNOP\t ", LineStatement, "NOP"},
+        {"  .ASCII \"a:b\"", LineStatement, ".ASCII \"a:b\""},
+        {"; note", LineComment, "; note"},
+        {"// note", LineComment, "// note"},
+        {"/ note", LineIgnore, "/ note"},
+        {".ORG 0", LineIgnore, ".ORG 0"},
+        {"1ABC", LineIgnore, "1ABC"},
+        {"\x01X", LineIgnore, "X"},
+    };
+    for (const Case& c : cases) {
+        Context ctx;
+        SetLine(ctx, c.line);
+        ctx.scan.LinePos = 5;
+        EXPECT_EQ(ClassifyLine(ctx), c.cls) << c.line;
+        EXPECT_EQ(ctx.scan.LineText, c.trimmed) << c.line;
+        EXPECT_EQ(ctx.scan.LineLen, static_cast<int32_t>(ctx.scan.LineText.size()));
+        EXPECT_EQ(ctx.scan.LinePos, 1);
+    }
+}
+
+TEST(Scanner, AlignWordRoundsUpUnlessByteMode) {
+    Context ctx;
+    EXPECT_EQ(AlignWord(ctx, 3), 4);
+    EXPECT_EQ(AlignWord(ctx, 4), 4);
+    ctx.layout.ByteMode = true;
+    EXPECT_EQ(AlignWord(ctx, 3), 3);
+}
+
+}  // namespace
+}  // namespace vantor
