@@ -1,0 +1,108 @@
+#include "asm/Directives.h"
+
+#include <string>
+
+#include "asm/DirectiveHandlers.h"
+#include "asm/Scanner.h"
+#include "common/Context.h"
+#include "common/Errout.h"
+#include "isa/InstrTable.h"
+
+namespace vantor {
+
+namespace {
+
+struct TDirective {
+    const char* Word;
+    void (*Handler)(Context&);
+};
+
+// Compared in this order; the first equal word decides.
+constexpr TDirective kDirectives[] = {
+    {".ROMEND", ProcessRomEnd},
+    {".APPEND", ProcessAppend},
+    {".RESET", ProcessReset},
+    {".PHASE", ProcessPhase},
+    {".DEPHASE", ProcessDephase},
+    {".BOOTAPP", ProcessBootApp},
+    {".EXECOFF", ProcessExecOff},
+    {".EXECON", ProcessExecOn},
+    {".SMALL", ProcessSmall},
+    {".MEDIUM", ProcessMedium},
+    {".XMEGA", ProcessXmega},
+    {".UPDI", ProcessUpdi},
+    {".LARGE", ProcessLarge},
+    {".ROMSTRUCT", ProcessRomStruct},
+    {".VECTTAB", ProcessVectTab},
+    {".VECTTABE", ProcessVectTabEnd},
+    {".VECTTAB_B", ProcessBootVectTab},
+    {".VECTTABE_B", ProcessBootVectTabEnd},
+    {".TRAPTAB", ProcessTrapTab},
+    {".DEB", ProcessDeb},
+    {".ENDCODE", ProcessEndCode},
+    {".ENDBOOT", ProcessEndBoot},
+    {".EXITBOOT", ProcessExitBoot},
+    {".END", ProcessEnd},
+    {".BYTE", ProcessByte},
+    {".WORD", ProcessWord},
+    {".WORDD", ProcessDoubleWord},
+    {".ADDR", ProcessAddr},
+    {".ADDR32", ProcessAddr32},
+    {".ASCII", ProcessAscii},
+    {".ORG", ProcessOrg},
+    {".CONST", ProcessConst},
+    {".STARTCODE", ProcessStartCode},
+    {".ROMCONST", ProcessRomConst},
+    {".FLASHCHECKEND", ProcessFlashCheckEnd},
+    {".FLASHCHECK", ProcessFlashCheck},
+    {".FLASHCHECKB", ProcessFlashCheckBoot},
+    {".INCLUDEBIN", ProcessIncludeBin},
+    {".BRANCH", ProcessBranch},
+    {".UNIT", ProcessUnit},
+};
+
+// "%." stands for the current unit: "%.X" becomes "MAIN.X" after ".UNIT MAIN".
+void SubstituteUnitName(Context& ctx) {
+    auto& s = ctx.scan;
+    const std::string& unit = ctx.layout.UnitName;
+    for (size_t p = s.LineText.find("%."); p != std::string::npos; p = s.LineText.find("%.", p + unit.size())) {
+        s.LineText.replace(p, 1, unit);
+    }
+    s.LineLen = static_cast<int32_t>(s.LineText.size());
+}
+
+// Instructions are only recorded here; the address walk encodes them.
+void ProcessInstruction(Context& ctx, const std::string& mnemonic) {
+    SubstituteUnitName(ctx);
+    const int row = FindMnemonic(ctx, mnemonic.c_str(), 1);
+    if (row == 0) {
+        ReportExpected(ctx, "Mnemonic");
+        return;
+    }
+    TStatement& r = NewStatement(ctx);
+    r.Kind = 'O';
+    r.Operands = ctx.scan.LineText;
+    r.InstrIndex = row;
+    CommitStatement(ctx);
+}
+
+}  // namespace
+
+void ProcessStatement(Context& ctx) {
+    std::string word;
+    if (!NextToken(ctx, word)) return;
+    if (word[0] != '.') {
+        ProcessInstruction(ctx, word);
+        return;
+    }
+    for (const TDirective& d : kDirectives) {
+        if (word == d.Word) {
+            d.Handler(ctx);
+            return;
+        }
+    }
+    // Every other dot word is debug information that pass two interprets.
+    AppendDirectiveRecord(ctx);
+}
+
+}  // namespace vantor

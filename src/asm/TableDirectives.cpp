@@ -1,0 +1,106 @@
+// Vector and trap tables, ROM structures, the ends of code and the flash
+// check words. The address walk and pass two complete these records.
+#include <string>
+
+#include "asm/DirectiveHandlers.h"
+#include "asm/DirectiveUtil.h"
+#include "asm/Expression.h"
+#include "common/Context.h"
+
+namespace vantor {
+
+// The operand is evaluated by pass two, which may move the structure to the
+// next 64 KiB boundary.
+void ProcessRomStruct(Context& ctx) { AppendRomStructRecord(ctx); }
+
+void ProcessVectTab(Context& ctx) {
+    ctx.layout.VectTab = ctx.layout.LocCounter;
+    AppendLineKind(ctx, 'V');
+}
+
+void ProcessVectTabEnd(Context& ctx) {
+    ctx.layout.VectTabe = ctx.layout.LocCounter - 1;
+    AppendLineKind(ctx, 'U');
+}
+
+// The boot table's addresses are taken from this reading of the line only;
+// its records share the kinds of the application table.
+void ProcessBootVectTab(Context& ctx) {
+    ctx.layout.VectTab_B = ctx.layout.LocCounter;
+    AppendLineKind(ctx, 'V');
+}
+
+void ProcessBootVectTabEnd(Context& ctx) {
+    ctx.layout.VectTabe_B = ctx.layout.LocCounter - 1;
+    AppendLineKind(ctx, 'U');
+}
+
+// Trap slots exist only in a boot-loader application: 19 unless the operand
+// says otherwise. They are reserved at the next ".STARTCODE".
+void ProcessTrapTab(Context& ctx) {
+    auto& lay = ctx.layout;
+    lay.TrapTab = lay.LocCounter;
+    int64_t slots = 0;
+    if (lay.BootApp) {
+        std::string token;
+        if (!EvaluateExpression(ctx, slots, token)) slots = 19;
+    }
+    lay.TrapCount = Low32(slots);
+    AppendLineKind(ctx, 'T').Size = lay.TrapCount;
+}
+
+void ProcessEndCode(Context& ctx) {
+    ctx.layout.CodeEnd = ctx.layout.LocCounter - 1;
+    AppendLineKind(ctx, 'X');
+}
+
+void ProcessEndBoot(Context& ctx) {
+    ctx.layout.EndBoot = Low32(ctx.layout.RomEnd) - 1;
+    AppendLineKind(ctx, 'Y');
+}
+
+void ProcessExitBoot(Context& ctx) { AppendLineKind(ctx, 'Z'); }
+
+// 0 asks for the check word to cover the code up to its end. The line leaves
+// an empty record behind.
+void ProcessFlashCheckEnd(Context& ctx) {
+    auto& lay = ctx.layout;
+    int64_t value = 0;
+    EvaluateOperand(ctx, value);
+    if (value == 0) {
+        value = 0xFFFFFF;
+        lay.FlashCheckAuto = true;
+    }
+    lay.FlashCheckEnd = Low32(value);
+    NewStatement(ctx).SrcLine = 0;
+    CommitStatement(ctx);
+}
+
+// The operand is only checked; the word covers the area up to FlashCheckEnd.
+void ProcessFlashCheck(Context& ctx) {
+    int64_t value = 0;
+    std::string token;
+    EvaluateOperand(ctx, value, token);
+    TStatement& r = NewStatement(ctx);
+    r.Kind = '*';
+    r.Address = ctx.layout.LocCounter;
+    r.Value = ctx.layout.FlashCheckEnd;
+    r.Operands = token;
+    r.Size = 2;
+    CommitStatement(ctx);
+}
+
+// The boot block's check word, at the address given.
+void ProcessFlashCheckBoot(Context& ctx) {
+    int64_t value = 0;
+    std::string token;
+    EvaluateOperand(ctx, value, token);
+    TStatement& r = NewStatement(ctx);
+    r.Kind = '!';
+    r.Address = Low32(value);
+    r.Operands = token;
+    r.Size = 2;
+    CommitStatement(ctx);
+}
+
+}  // namespace vantor

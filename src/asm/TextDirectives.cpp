@@ -1,0 +1,60 @@
+// Directives whose text is only recorded for pass two: ".DEB", ".BRANCH",
+// ".EXECOFF", ".EXECON" and ".UNIT".
+#include <string>
+
+#include "asm/DirectiveHandlers.h"
+#include "asm/DirectiveUtil.h"
+#include "asm/Scanner.h"
+#include "common/Context.h"
+
+namespace vantor {
+
+namespace {
+
+TStatement& AppendAtCounter(Context& ctx, char kind, int64_t value) {
+    TStatement& r = NewStatement(ctx);
+    r.Kind = kind;
+    r.Address = ctx.layout.LocCounter;
+    r.Value = value;
+    return r;
+}
+
+}  // namespace
+
+void ProcessDeb(Context& ctx) {
+    std::string name;
+    NextToken(ctx, name);
+    AppendAtCounter(ctx, 'd', 0).Operands = "-" + name;
+    CommitStatement(ctx);
+}
+
+// Operands: the line from its second character up to the first operand's end
+// ("BRANCH A" for an unlabelled line); Text2: the second operand.
+void ProcessBranch(Context& ctx) {
+    auto& s = ctx.scan;
+    std::string operand;
+    NextToken(ctx, operand);
+    TStatement& r = AppendAtCounter(ctx, 'b', 0);
+    if (s.LinePos > 2) r.Operands = s.LineText.substr(1, static_cast<size_t>(s.LinePos - 2));
+    if (s.LinePos <= s.LineLen) ++s.LinePos;  // the separator
+    NextToken(ctx, r.Text2);
+    CommitStatement(ctx);
+}
+
+void ProcessExecOff(Context& ctx) {
+    AppendAtCounter(ctx, 'x', ctx.layout.LocCounter);
+    CommitStatement(ctx);
+}
+
+void ProcessExecOn(Context& ctx) {
+    AppendAtCounter(ctx, 'y', ctx.layout.LocCounter);
+    CommitStatement(ctx);
+}
+
+// The unit's name stands in for "%" in the qualified names of later instructions.
+void ProcessUnit(Context& ctx) {
+    AppendDirectiveRecord(ctx);
+    NextToken(ctx, ctx.layout.UnitName);
+}
+
+}  // namespace vantor
