@@ -6,6 +6,7 @@
 #include "common/IniFile.h"
 #include "common/OutFile.h"
 #include "common/SourceReader.h"
+#include "Version.h"
 
 namespace vantor {
 
@@ -20,7 +21,7 @@ struct AppState {
     std::string HexPath, HexName;
     std::string ObjectExtension = ".obj";
     std::string HexExtension = ".hex";
-    std::string VersionText;  // "Version " + the build's four-number version
+    std::string VersionText = "Version " VANTOR_VERSION_TEXT;  // the build's four-number version
 
     std::unique_ptr<TQuillonIniFile> DebugIni;  // the ".pdpro" file; absent without a project
     std::unique_ptr<TQuillonIniFile> IniEditor; // the ".Rept" report

@@ -1,0 +1,147 @@
+#include "app/RunDriver.h"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "app/DebugFile.h"
+#include "app/FileNames.h"
+#include "app/RunSteps.h"
+#include "asm/PassOne.h"
+#include "asm/PassTwo.h"
+#include "common/Context.h"
+#include "common/Errout.h"
+#include "common/Platform.h"
+#include "output/MemoryMap.h"
+#include "output/OutputPass.h"
+
+namespace vantor {
+
+namespace {
+
+// Runs one step of the finishing step; a failure skips the rest of that step only.
+template <typename Step>
+void Guarded(Step&& step) {
+    try {
+        step();
+    } catch (...) {
+    }
+}
+
+std::string RunFileName(const Context& ctx, const std::string& ext) {
+    return ChangeFileExt(ctx.app.SourceFileName, ext);
+}
+
+}  // namespace
+
+void OpenRunFiles(Context& ctx) {
+    ctx.stmt.StatementTable.Clear();
+    ctx.stmt.StatementCount = 1;
+    ctx.app.SourceFile.Open(ctx.app.SourceFileName);
+
+    const std::string errName = RunFileName(ctx, ".err");
+    if (!ctx.app.ErrFile.Create(errName)) ReportError(ctx, "File " + errName + " not writeable");
+    LoadDebugLines(RunFileName(ctx, ".u"), ctx.dbg.DebugLines);
+    const std::string sideName = RunFileName(ctx, ".x");
+    if (!ctx.app.SideFile.Create(sideName)) ReportError(ctx, "File " + sideName + " not writeable");
+
+    ctx.scan.LineNo = 1;
+    ctx.layout.LocCounter = 0;
+    ctx.scan.EndSeen = false;
+}
+
+void CreateOutputFiles(Context& ctx) {
+    const std::string objName = RunFileName(ctx, ctx.app.ObjectExtension);
+    if (!ctx.app.ObjFile.Create(objName)) ReportError(ctx, "File " + objName + " not writeable");
+
+    const std::string hexName = RunFileName(ctx, ctx.app.HexExtension);
+    const std::string hexMessage = "Hexfile " + ExtractFileName(hexName) + " not writeable";
+    std::error_code ec;
+    std::filesystem::remove(hexName, ec);
+    if (ec) ReportError(ctx, hexMessage);
+    if (!ctx.app.HexFile.Create(hexName))
+        ReportError(ctx, hexMessage);
+    else if (!ctx.app.WriteHexFile)
+        ctx.app.HexFile.Close();  // left empty
+
+    const std::string listName = RunFileName(ctx, ".lst");
+    std::filesystem::remove(listName, ec);
+    if (ctx.app.WriteListFile && !ctx.app.ListFile.Create(listName))
+        ReportError(ctx, "List file " + listName + " not writeable");
+}
+
+void AssembleFile(Context& ctx) {
+    try {
+        OpenRunFiles(ctx);
+        ReadSourceLines(ctx);
+        AssignAddresses(ctx);
+        ctx.app.SourceFile.Close();
+        PassTwo(ctx);
+        if (ctx.err.ErrorCount == 0) {
+            CreateOutputFiles(ctx);
+            ctx.app.SourceFile.Open(ctx.app.SourceFileName);
+            WriteImage(ctx);
+            WriteMemoryMap(ctx);
+        }
+    } catch (const RunAborted&) {
+        // The error limit or a table bound ended the run; the finishing step has run.
+    }
+    FinishAssembly(ctx);
+}
+
+void CloseHexFile(Context& ctx) {
+    if (!ctx.app.HexFile.Close()) return;  // never opened, or closed at once without "-H"
+    const std::string hexName = RunFileName(ctx, ctx.app.HexExtension);
+    const std::string target = HexCopyTarget(hexName, ctx.app.HexPath, ctx.app.HexName);
+    if (target.empty()) return;
+    namespace fs = std::filesystem;
+    std::error_code targetEc, hexEc, ec;
+    // Deleting the target first would delete the HEX file itself.
+    const fs::path targetPath = fs::weakly_canonical(target, targetEc);
+    if (!targetEc && targetPath == fs::weakly_canonical(hexName, hexEc) && !hexEc) return;
+    fs::remove(target, ec);
+    if (ctx.app.WriteHexFile && fs::exists(hexName, ec)) CopyWholeFile(hexName, target);
+}
+
+void FinishAssembly(Context& ctx) {
+    if (ctx.app.Finished) return;
+    ctx.app.Finished = true;
+
+    if (ctx.err.ErrorCount > 0) ErrorBeep();
+    // The statement table itself stays with the context: the symbol dictionary
+    // points into it, and both go when the run's context ends.
+    Guarded([&] { ctx.app.SourceFile.Close(); });
+    Guarded([&] {
+        AddDebugLine(ctx, "ENDCODE");
+        SaveDebugLines(RunFileName(ctx, ".u"), ctx.dbg.DebugLines);
+    });
+    Guarded([&] {
+        const auto& image = ctx.out.ImageBuffer;
+        const size_t len = ctx.out.ImageLen > 0 ? static_cast<size_t>(ctx.out.ImageLen) : 0;
+        ctx.app.SideFile.Write(image.data(), len < image.size() ? len : image.size());
+        ctx.app.SideFile.Close();
+    });
+    Guarded([&] { ctx.app.ErrFile.Close(); });
+    Guarded([&] { CloseHexFile(ctx); });
+    Guarded([&] {
+        ctx.app.ListFile.Close();
+        ctx.app.TrapFile.Close();
+        ctx.app.ObjFile.Close();
+    });
+    Guarded([&] { WriteReport(ctx); });
+}
+
+void AddDebugLine(Context& ctx, const std::string& text) { ctx.dbg.DebugLines.push_back(text); }
+
+bool CopyWholeFile(const std::string& source, const std::string& target) {
+    std::FILE* f = std::fopen(source.c_str(), "rb");
+    if (!f) return false;
+    std::string bytes;
+    char buf[1 << 16];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
+    const bool readOk = std::ferror(f) == 0;
+    std::fclose(f);
+    return readOk && ReplaceFileAtomically(target, bytes);
+}
+
+}  // namespace vantor
