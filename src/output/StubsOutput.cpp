@@ -7,7 +7,6 @@
 
 namespace vantor {
 
-void WriteImage(Context&) {}
 void WriteMemoryMap(Context&) {}
 
 }  // namespace vantor

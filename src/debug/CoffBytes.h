@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "debug/DebugState.h"
+
+namespace vantor {
+
+// The object file is built in memory, little-endian, and written in one block.
+class CoffBytes {
+public:
+    void U8(uint32_t v) { data_.push_back(static_cast<uint8_t>(v)); }
+    void U16(uint32_t v) { U8(v); U8(v >> 8); }
+    void U32(uint32_t v) { U16(v); U16(v >> 16); }
+    // A name field: at most 8 characters (their low 8 bits), padded with zero bytes.
+    void Name8(const std::string& name) {
+        for (size_t i = 0; i < 8; ++i) U8(i < name.size() ? static_cast<unsigned char>(name[i]) : 0);
+    }
+    // Bytes [from, to) of a table; positions beyond its end give zero bytes.
+    void Range(const std::vector<uint8_t>& table, size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i) U8(i < table.size() ? table[i] : 0);
+    }
+    const std::vector<uint8_t>& Data() const { return data_; }
+
+private:
+    std::vector<uint8_t> data_;
+};
+
+// Little-endian fields inside an auxiliary entry.
+inline uint32_t AuxGet(const TAuxData& aux, size_t pos, size_t width) {
+    uint32_t v = 0;
+    for (size_t i = width; i-- > 0;) v = (v << 8) | aux[pos + i];
+    return v;
+}
+inline void AuxSet(TAuxData& aux, size_t pos, size_t width, uint32_t v) {
+    for (size_t i = 0; i < width; ++i, v >>= 8) aux[pos + i] = static_cast<uint8_t>(v);
+}
+
+}  // namespace vantor
