@@ -14,7 +14,7 @@ Exit status: 0 when all bytes agree, 1 when they differ or a tool fails,
 
 import argparse
 import os
-import resource
+import re
 import shutil
 import statistics
 import subprocess
@@ -72,19 +72,24 @@ def first_difference(a, b):
 
 
 # ---------------------------------------------------------------- running
-def run_measured(cmd, cwd):
+def build_measure(root):
+    """Compiles the small measuring helper (see measure.c) into root."""
+    exe = os.path.join(root, "measure")
+    cc = shutil.which("cc") or shutil.which("gcc")
+    if cc is None:
+        raise RuntimeError("no C compiler for the measuring helper")
+    subprocess.run([cc, "-O2", "-o", exe, os.path.join(HERE, "measure.c")], check=True)
+    return exe
+
+
+def run_measured(measure, cmd, cwd):
     """Runs one process; gives (wall s, cpu s, peak RSS KiB, exit code, stderr)."""
-    t0 = time.perf_counter()
-    proc = subprocess.Popen(cmd, cwd=cwd, stdout=subprocess.DEVNULL,
-                            stderr=subprocess.PIPE, stdin=subprocess.DEVNULL)
-    # wait4 gives the child's own resource usage; stderr is small for all tools
-    err = b""
-    if proc.stderr is not None:
-        err = proc.stderr.read()
-    _, status, ru = os.wait4(proc.pid, 0)
-    wall = time.perf_counter() - t0
-    proc.returncode = os.waitstatus_to_exitcode(status)
-    return wall, ru.ru_utime + ru.ru_stime, ru.ru_maxrss, proc.returncode, err.decode("latin-1")
+    proc = subprocess.run([measure] + cmd, cwd=cwd, stdout=subprocess.PIPE,
+                          stderr=subprocess.PIPE, stdin=subprocess.DEVNULL)
+    if proc.returncode != 0:
+        raise RuntimeError("measuring helper failed: " + proc.stderr.decode("latin-1"))
+    wall_ns, cpu_us, rss, code = (int(x) for x in proc.stdout.split())
+    return wall_ns / 1e9, cpu_us / 1e6, rss, code, proc.stderr.decode("latin-1")
 
 
 def tool_steps(tool, work, exe):
@@ -99,7 +104,7 @@ def tool_steps(tool, work, exe):
         os.path.join(work, "prog.gnu.hex")
 
 
-def assemble(tool, work, exe):
+def assemble(tool, work, exe, measure):
     """One assembly: (wall, cpu, peak RSS KiB, HEX path); raises on failure."""
     steps, hexfile = tool_steps(tool, work, exe)
     if os.path.exists(hexfile):
@@ -107,21 +112,41 @@ def assemble(tool, work, exe):
     wall = cpu = 0.0
     rss = 0
     for cmd in steps:
-        w, c, r, code, err = run_measured(cmd, work)
+        w, c, r, code, err = run_measured(measure, cmd, work)
         wall += w
         cpu += c
         rss = max(rss, r)
+        if code != 0 and tool == "vantor":
+            vantor_errors(work)
         if code != 0:
             raise RuntimeError("%s failed (exit %d): %s\n%s" % (LABEL[tool], code, " ".join(cmd),
                                                               err.strip()[-2000:]))
     if tool == "vantor":
-        errfile = os.path.join(work, "prog.err")
-        if os.path.exists(errfile) and os.path.getsize(errfile) > 0:
-            with open(errfile, "r", errors="replace") as fh:
-                raise RuntimeError("vantor-asm reported errors:\n" + fh.read()[:2000])
+        vantor_errors(work)
     if not os.path.exists(hexfile):
         raise RuntimeError("%s wrote no HEX file" % LABEL[tool])
     return wall, cpu, rss, hexfile
+
+
+def vantor_errors(work):
+    """Raises with the error file's first lines when vantor-asm wrote any."""
+    errfile = os.path.join(work, "prog.err")
+    if os.path.exists(errfile) and os.path.getsize(errfile) > 0:
+        raise RuntimeError("vantor-asm reported errors:\n" + error_context(work, errfile))
+
+
+def error_context(work, errfile):
+    """The first error lines of vantor-asm, each followed by its source line."""
+    with open(os.path.join(work, "prog.asm"), "r", errors="replace") as fh:
+        source = fh.read().splitlines()
+    out = []
+    with open(errfile, "r", errors="replace") as fh:
+        for line in fh.read().splitlines()[:10]:
+            out.append(line)
+            m = re.search(r" (\d+),\d+ ", line)
+            if m and 0 < int(m.group(1)) <= len(source):
+                out.append("    > " + source[int(m.group(1)) - 1])
+    return "\n".join(out)
 
 
 def generate(statements, work, seed):
@@ -132,12 +157,12 @@ def generate(statements, work, seed):
     return out
 
 
-def compare(statements, work, exe, tools):
+def compare(statements, work, exe, tools, measure):
     """Assembles once with every tool; gives a problem text or None."""
     images = {}
     for tool in tools:
         try:
-            images[tool] = read_hex(assemble(tool, work, exe)[3])
+            images[tool] = read_hex(assemble(tool, work, exe, measure)[3])
         except (RuntimeError, ValueError) as e:
             return str(e)
     ref = images["gnu"]
@@ -245,16 +270,18 @@ def main():
     # GNU last: it is the reference the others are compared with
     tools = ("avra", "gnu") if args.peers_only else ("vantor", "avra", "gnu")
     root = args.work or tempfile.mkdtemp(prefix="vantor-bench-")
+    os.makedirs(root, exist_ok=True)
     try:
+        measure = build_measure(root)
         works = {}
         for size in sizes:
             work = os.path.join(root, "s%d" % size)
             info = generate(size, work, args.seed)
             print("%d statements: %s" % (size, info))
             works[size] = work
-            problem = compare(size, work, exe, tools)
+            problem = compare(size, work, exe, tools, measure)
             if problem:
-                print("BYTES DIFFER: " + problem)
+                print("FAILED: " + problem)
                 return 1
             print("%d statements: program bytes identical in %s"
                   % (size, ", ".join(LABEL[t] for t in tools)))
@@ -270,7 +297,7 @@ def main():
                 order = TOOLS[rnd % 3:] + TOOLS[:rnd % 3]
                 walls = {}
                 for tool in order:
-                    wall, cpu, rss, _ = assemble(tool, works[size], exe)
+                    wall, cpu, rss, _ = assemble(tool, works[size], exe, measure)
                     m = results[size][tool]
                     m["wall"].append(wall)
                     m["cpu"].append(cpu)
