@@ -7,14 +7,15 @@ namespace vantor {
 
 // Working state of the operand-field formula evaluator and the encoder.
 struct EncoderState {
+    // Mnemonic of the instruction being encoded (RJMP/RCALL skip the range
+    // check in pass two under the small memory model).
     std::string CurrentMnemonic;
-    int32_t OperandStart = 0;
-    // Formula evaluator
+    // Formula evaluator: the text still to read, its last look-ahead
+    // character, the value of # and the result.
     std::string FormulaText;
     char FormulaChar = ';';
-    int32_t FormulaResult = 0;
     int32_t OperandValue = 0;
-    int32_t FormulaTop = 0;
+    int32_t FormulaResult = 0;
 };
 
 }  // namespace vantor

@@ -1,12 +1,67 @@
 #pragma once
 
+#include <cstdint>
+
 namespace vantor {
 
 struct Context;
 
+// The instruction set as constant data. Rows are numbered from 1; row 0 of
+// each array is an unused blank so that InstrTable[i] is row i.
+
+// One mnemonic and variant.
+struct TInstrEntry {
+    const char* Mnemonic;
+    const char* OperandPrefix;  // literal text before the operands; empty in every row
+    int32_t FirstPattern;       // 0: the instruction takes no operands
+    int32_t LastPattern;
+    int32_t FirstPattern2;      // optional second pattern range, tried after the first
+    int32_t LastPattern2;
+    uint32_t Opcode;            // 4-byte rows: first code word in bits 31..16
+    int32_t ExtraValue;
+    int32_t Size;               // bytes, 2 or 4
+    uint8_t DeviceClass;        // 0 every device, 1 classic only, 2 XMEGA/UPDI only
+};
+
+// One operand syntax: literal texts around up to four operands, each bound to a field.
+struct TOperandPattern {
+    int32_t Number;
+    const char* LeadText;
+    int32_t Field1;
+    const char* After1;
+    int32_t Field2;
+    const char* After2;
+    int32_t Field3;
+    const char* After3;
+    int32_t Field4;
+    const char* After4;
+    uint32_t Opcode;
+    int32_t ExtraValue;
+    int32_t Size;
+};
+
+// How an operand value becomes code bits, and which values are admitted.
+struct TOperandField {
+    int32_t Number;
+    int32_t BitOffset;    // bits from the start of the instruction to the code word
+    int32_t Width;        // width of that code word: 16, or 32
+    const char* Formula;  // # = operand value, $ = the instruction's address
+    const char* Minimum;
+    const char* Maximum;
+};
+
+constexpr int InstrCount = 130;
+constexpr int PatternCount = 51;
+constexpr int FieldCount = 26;
+
+extern const TInstrEntry InstrTable[InstrCount + 1];
+extern const TOperandPattern OperandPatternTable[PatternCount + 1];
+extern const TOperandField OperandFieldTable[FieldCount + 1];
+
 // Row of InstrTable (1-based) for `name` at or above `lower` that fits the
 // device flags; 0 when there is none.
 int FindMnemonic(const Context& ctx, const char* name, int lower);
+// First row at or after `from` whose Number is `number`; 0 when none or from < 1.
 int FindPattern(int number, int from);
 int FindField(int number, int from);
 
