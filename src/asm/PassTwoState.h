@@ -36,6 +36,7 @@ struct PassTwoState {
     int32_t PrevAddress = 0;
     bool FlashCheckSeen = false;
     bool FlashCheckBSeen = false;
+    bool SectionTableFull = false;  // a section beyond the table was reported
 };
 
 }  // namespace vantor

@@ -43,8 +43,13 @@ struct DebugState {
     uint16_t DataSymbolCount = 0;
     std::vector<TLineNumber> LineNumbers{1};
     uint16_t LineNumberCount = 0;
-    std::vector<uint8_t> StringTable;  // the names, stored at offset StringTableLen
+    // The COFF string table by offset: bytes 0-3 stand for the length field,
+    // the names follow from offset 4, each with its closing 0 byte.
+    std::vector<uint8_t> StringTable;
     int32_t StringTableLen = 4;
+    // A table's bound was reported (once per run); later entries are dropped.
+    bool FunctionSymbolsFull = false, DataSymbolsFull = false, LineNumbersFull = false,
+         StringTableFull = false;
 
     // Pass-two debug state
     bool EntrySeen = false, EntryUnitSeen = false, EntryMainSeen = false, EntryBootSeen = false;

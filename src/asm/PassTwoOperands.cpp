@@ -1,0 +1,153 @@
+// Step B of pass two: records whose operands waited for the final addresses.
+#include <string>
+#include <vector>
+
+#include "asm/Expression.h"
+#include "asm/PassTwoSteps.h"
+#include "asm/Scanner.h"
+#include "common/Context.h"
+#include "common/Errout.h"
+#include "isa/Encoder.h"
+
+namespace vantor {
+
+namespace {
+
+unsigned char CharAt(const Context& ctx, int32_t pos) {
+    const std::string& t = ctx.scan.LineText;
+    return pos >= 1 && static_cast<size_t>(pos) <= t.size() ? static_cast<unsigned char>(t[pos - 1]) : 0;
+}
+
+int32_t Low32(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v))); }
+
+// The expression at LinePos; 0 when it does not evaluate.
+int64_t ValueOrZero(Context& ctx) {
+    int64_t value = 0;
+    std::string token;
+    return EvaluateExpression(ctx, value, token) ? value : 0;
+}
+
+// Every operand of a data line after its directive word. A failed operand
+// counts as 0; when the evaluator's recovery of its text swallowed the "," that
+// ends it, the items after it still count, as they did for the record's size.
+std::vector<int64_t> ReadDataItems(Context& ctx) {
+    auto& s = ctx.scan;
+    std::vector<int64_t> items;
+    do {
+        if (CharAt(ctx, s.LinePos) == ',') ++s.LinePos;
+        const int32_t start = s.LinePos;
+        int64_t value = 0;
+        std::string token;
+        if (!EvaluateExpression(ctx, value, token)) {
+            value = 0;
+            if (s.LinePos - 1 > start && CharAt(ctx, s.LinePos - 1) == ',') --s.LinePos;
+        }
+        items.push_back(value);
+    } while (CharAt(ctx, s.LinePos) == ',');
+    return items;
+}
+
+std::string Trimmed(const std::string& text) {
+    size_t first = 0, last = text.size();
+    while (first < last && static_cast<unsigned char>(text[first]) < 33) ++first;
+    while (last > first && static_cast<unsigned char>(text[last - 1]) < 33) --last;
+    return text.substr(first, last - first);
+}
+
+}  // namespace
+
+void FinishEquate(Context& ctx, TStatement& r) {
+    int64_t value = 0;
+    std::string token;
+    if (EvaluateExpression(ctx, value, token)) {
+        r.Value = value;
+        r.Operands.clear();
+    } else {
+        ReportError(ctx, "\"EQU\" error");
+    }
+}
+
+void FinishInstruction(Context& ctx, TStatement& r, TWalkMode mode) {
+    SkipBlanks(ctx);
+    ctx.expr.AddrUsed = false;
+    if (mode == TWalkMode::Settle) {
+        // Only the size matters here; the final walk encodes the record itself.
+        TStatement trial = r;
+        EncodeStatement(ctx, trial);
+        r.Size = trial.Size;
+        return;
+    }
+    // Every address is final now, so a success finishes the record whatever
+    // AddrUsed says.
+    if (EncodeStatement(ctx, r)) r.Operands.clear();
+    if (!r.Operands.empty()) {
+        ctx.scan.LineNo = r.SrcLine;
+        ReportError(ctx, "parameter error");
+    }
+}
+
+void RepackData(Context& ctx, TStatement& r) {
+    SkipBlanks(ctx);
+    std::string word;
+    NextToken(ctx, word);  // the directive word
+    switch (r.Kind) {
+        case 'W': {
+            uint64_t packed = 0;
+            for (int64_t item : ReadDataItems(ctx)) packed = packed * 0x10000u + (static_cast<uint64_t>(item) & 0xFFFFu);
+            r.Value = static_cast<int64_t>(packed);
+            break;
+        }
+        case 'w': {
+            const std::vector<int64_t> items = ReadDataItems(ctx);
+            const size_t k = items.size();
+            r.Value = static_cast<int64_t>(static_cast<uint64_t>(items[k - 1]) & 0xFFFFFFFFu);
+            if (k >= 2) r.Extra = Low32(items[k - 2]);
+            break;
+        }
+        case 'A': r.Value = ValueOrZero(ctx) / 2; break;
+        case 'a': r.Value = static_cast<int64_t>(static_cast<uint32_t>(ValueOrZero(ctx))) / 2; break;
+        default: break;
+    }
+    r.Operands.clear();
+}
+
+// An ".ADDRI": the word address of its operand. The settling walks keep the
+// record open and only move its value; the walk before pass two keeps the
+// operand of an address equate that it resolved in Text2, so that a label
+// further down is seen with its final address as well.
+void FinishWordAddress(Context& ctx, TStatement& r, TWalkMode mode) {
+    SetLine(ctx, Trimmed(r.Operands.empty() ? r.Text2 : r.Operands));
+    SkipBlanks(ctx);
+    int64_t value = 0;
+    std::string token;
+    const bool ok = EvaluateExpression(ctx, value, token);
+    if (mode == TWalkMode::Settle && !ok) return;
+    r.Value = ok ? static_cast<int64_t>(static_cast<uint32_t>(static_cast<uint64_t>(value / 2))) : 0;
+    r.Address = Low32(r.Value);
+    if (mode == TWalkMode::Final) {
+        r.Operands.clear();
+        r.Kind = 'c';
+    }
+}
+
+// ".ROMSTRUCT": a structure that would run into the next 64 KiB page starts
+// at that page instead.
+void PlaceRomStruct(Context& ctx, TStatement& r, TWalkMode mode) {
+    auto& lay = ctx.layout;
+    SkipBlanks(ctx);
+    std::string word;
+    NextToken(ctx, word);  // the directive word
+    const int64_t size = ValueOrZero(ctx);
+    const uint32_t page = static_cast<uint32_t>(lay.LocCounter) & 0xFFFF0000u;
+    const uint32_t endPage =
+        static_cast<uint32_t>(static_cast<uint64_t>(static_cast<int64_t>(lay.LocCounter)) + static_cast<uint64_t>(size)) &
+        0xFFFF0000u;
+    if (page != endPage) lay.LocCounter = static_cast<int32_t>(endPage);
+    if (mode == TWalkMode::Final) {
+        r.Size = 0;
+        r.Value = 0;
+        r.Operands.clear();
+    }
+}
+
+}  // namespace vantor
