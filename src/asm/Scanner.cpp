@@ -52,12 +52,16 @@ bool ReadQuotedString(Context& ctx, std::string& text) {
     return true;
 }
 
-void TrimControls(std::string& text) {
+void TrimTrailingControls(std::string& text) {
     size_t end = text.size();
     while (end > 0 && static_cast<unsigned char>(text[end - 1]) < 33) --end;
-    size_t begin = 0;
-    while (begin < end && static_cast<unsigned char>(text[begin]) < 33) ++begin;
     text.erase(end);
+}
+
+void TrimControls(std::string& text) {
+    TrimTrailingControls(text);
+    size_t begin = 0;
+    while (begin < text.size() && static_cast<unsigned char>(text[begin]) < 33) ++begin;
     text.erase(0, begin);
 }
 

@@ -26,7 +26,8 @@ int ClassifyLine(Context& ctx);
 int32_t AlignWord(const Context& ctx, int32_t address);
 // Replace LineText (and LineLen) and put LinePos at 1.
 void SetLine(Context& ctx, const std::string& text);
-// Remove leading and trailing characters with codes below 33.
+// Remove trailing (or leading and trailing) characters with codes below 33.
+void TrimTrailingControls(std::string& text);
 void TrimControls(std::string& text);
 
 }  // namespace vantor

@@ -1,0 +1,106 @@
+#include "asm/LineReader.h"
+
+#include <gtest/gtest.h>
+
+#include "asm/LineReaderHarness.h"
+#include "asm/Scanner.h"
+
+namespace vantor {
+namespace {
+
+using test::FrontEndRun;
+
+TEST(LineReader, CleanSourceLineCutsCommentsAndUpperCases) {
+    struct Case { const char* line; const char* clean; };
+    const Case cases[] = {
+        {"  ldi r16,5 ; note", "  LDI R16,5"},
+        {"  ldi r16,';' ; note", "  LDI R16,';' ; NOTE"},  // the first ";" is the constant
+        {"  ldi r16,1 // note", "  LDI R16,1"},
+        {"  ldi r16,10/2 // note", "  LDI R16,10/2 // NOTE"},  // the first "/" divides
+        {"  .ASCII \"a;b\" ; note \t ", "  .ASCII \"a;b\" ; note"},
+        {"  .ascii \"a;b\"", "  .ASCII \"a"},  // ".ASCII" must be upper case
+        {"\tldi\tr16,'a'\t", " LDI R16,'a'"},
+        {"  .x 'b',\"a\tb\" c", "  .X 'b',\"a\tb\" c"},
+        {"  'ab'", "  'AB'"},  // not a three-character constant
+        {"lab: ; note", "LAB:"},
+        {"; whole line", ""},
+        {"\xE9z\xBF", "\xE9Z\xBF"},
+    };
+    for (const Case& c : cases) {
+        Context ctx;
+        ctx.scan.LineText = c.line;
+        ctx.scan.LinePos = 7;
+        CleanSourceLine(ctx);
+        EXPECT_EQ(ctx.scan.LineText, c.clean) << c.line;
+        EXPECT_EQ(ctx.scan.LineLen, static_cast<int32_t>(ctx.scan.LineText.size())) << c.line;
+        EXPECT_EQ(ctx.scan.LinePos, 1) << c.line;
+    }
+}
+
+TEST(LineReader, RegisterNamesComeFirst) {
+    FrontEndRun run = test::ReadFrontEnd("");
+    Context& ctx = *run.ctx;
+    EXPECT_EQ(ctx.stmt.StatementCount, 42);
+    struct Name { const char* name; int32_t index; int64_t value; };
+    const Name names[] = {{"R0", 1, 0}, {"R16", 17, 16}, {"R31", 32, 31}, {"X", 33, 26}, {"XL", 34, 26},
+                          {"XH", 35, 27}, {"Y", 36, 28}, {"YL", 37, 28}, {"YH", 38, 29}, {"Z", 39, 30},
+                          {"ZL", 40, 30}, {"ZH", 41, 31}};
+    for (const Name& n : names) {
+        const TStatement* r = ctx.sym.SymbolDict.at(n.name);
+        EXPECT_EQ(r, &ctx.stmt.StatementTable[n.index]) << n.name;
+        EXPECT_EQ(r->Kind, 'E') << n.name;
+        EXPECT_EQ(r->Tag, n.name);
+        EXPECT_EQ(r->Value, n.value) << n.name;
+        EXPECT_EQ(r->SrcLine, 0) << n.name;
+    }
+    EXPECT_EQ(ctx.err.ErrorCount, 0);
+    EXPECT_EQ(ctx.scan.LineNo, 1);
+}
+
+TEST(LineReader, FixtureLinesAreClassifiedAndHandedOn) {
+    FrontEndRun run = test::ReadFrontEndFixture("frontend/lines.asm");
+    struct Rec { int32_t line; char kind; const char* tag; };
+    const Rec expected[] = {
+        {4, 'L', "START"}, {4, 'O', ""},   {5, 'O', ""},     {8, 'E', "SIZE"}, {9, 'L', "LOOP"},
+        {9, 'O', ""},      {10, 'E', "R5"}, {11, 'L', "R16"}, {12, 'E', "MASK"}, {13, 'O', ""},
+        {14, 'S', ""},     {15, 'L', "COUNT"}, {15, 'D', ""},
+    };
+    ASSERT_EQ(run.RecordCount(), static_cast<int32_t>(std::size(expected)));
+    for (int32_t i = 0; i < run.RecordCount(); ++i) {
+        const TStatement& r = run.Record(i + 1);
+        EXPECT_EQ(r.SrcLine, expected[i].line) << i;
+        EXPECT_EQ(r.Kind, expected[i].kind) << i;
+        EXPECT_EQ(r.Tag, expected[i].tag) << i;
+    }
+    EXPECT_EQ(run.Record(2).Operands, "       NOP");
+    EXPECT_EQ(run.Record(3).Operands, "LDI R16,';' ; KEPT: THE FIRST \";\" is the constant");
+    EXPECT_EQ(run.Record(6).Operands, "      RJMP LOOP");
+    EXPECT_EQ(run.Record(9).Value, 20);
+    EXPECT_EQ(run.Record(10).Operands, "LDI R16,10/2 // KEPT: THE FIRST \"/\" divides");
+    EXPECT_EQ(run.Record(13).Operands, "       .EQU 10");
+
+    // R5 and R16 keep their predefined records.
+    EXPECT_EQ(run.ctx->sym.SymbolDict.at("R5")->Value, 5);
+    EXPECT_EQ(run.ctx->sym.SymbolDict.at("R16")->SrcLine, 0);
+    const std::vector<std::string> errors = {
+        "T.ASM (10,3) : Error: Duplicate label",
+        "T.ASM (11,5) : Error: Duplicate label",
+    };
+    EXPECT_EQ(run.ErrorLines, errors);
+    // ".END" stops the reading after its own line.
+    EXPECT_EQ(run.ctx->sym.SymbolDict.count("AFTER"), 0u);
+    EXPECT_EQ(run.ctx->scan.LineNo, 17);
+}
+
+TEST(LineReader, LineEndsAndAFinalLineWithoutOne) {
+    FrontEndRun run = test::ReadFrontEnd("A .EQU 1\r\nB .EQU 2\n\nC .EQU 3");
+    ASSERT_EQ(run.RecordCount(), 3);
+    EXPECT_EQ(run.Record(2).Tag, "B");
+    EXPECT_EQ(run.Record(3).Tag, "C");
+    EXPECT_EQ(run.Record(3).SrcLine, 4);
+    EXPECT_EQ(run.Record(3).Value, 3);
+    EXPECT_EQ(run.ctx->scan.LineNo, 5);
+}
+
+}  // namespace
+}  // namespace vantor
