@@ -1,65 +1,31 @@
 #pragma once
-// Helpers shared by the output tests: a scratch folder, file contents, and
-// a Context whose output files live in that folder.
+// Helpers shared by the output tests: file contents, CR LF lines and the
+// external tools that check the files.
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "common/Context.h"
+#include "e2e/RunTool.h"
 
 namespace vantor::testkit {
 
 namespace fs = std::filesystem;
 
-// A fresh folder under the system temp folder, removed again at the end.
-class TempDir {
-public:
-    TempDir() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string("vantor-") + info->test_suite_name() + "-" + info->name();
-        for (char& ch : name)
-            if (ch == '/') ch = '_';
-        path_ = fs::temp_directory_path() / name;
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    const fs::path& Path() const { return path_; }
-    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-    fs::path path_;
-};
-
-inline std::string ReadFileText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using test::TempDir;
 
 inline std::vector<uint8_t> ReadFileBytes(const std::string& path) {
-    const std::string text = ReadFileText(path);
+    const std::string text = TempDir::ReadBytes(path);
     return {text.begin(), text.end()};
-}
-
-inline void WriteFileText(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
 }
 
 // The lines of a text file; every line must end in CR LF.
 inline std::vector<std::string> ReadLines(const std::string& path) {
-    const std::string text = ReadFileText(path);
+    const std::string text = TempDir::ReadBytes(path);
     std::vector<std::string> lines;
     size_t pos = 0;
     while (pos < text.size()) {
@@ -84,14 +50,60 @@ inline bool RunQuiet(const std::string& command) {
     return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
 }
 
-}  // namespace vantor::testkit
-
-namespace vantor::testkit {
-
 // Every HEX file the tests write must be one that a standard reader accepts.
 inline void ExpectAcceptedBySrecord(const std::string& hexPath) {
     if (!ToolAvailable("srec_info")) return;
     EXPECT_TRUE(RunQuiet("srec_info '" + hexPath + "' -Intel")) << hexPath << " rejected by srec_info";
 }
+
+// A run prepared for the output pass: the source "t.asm" in a scratch folder,
+// its error, HEX and list files created there, ROM up to 7FFFh, and the
+// statement table holding one predefined register record. Records are then
+// added by hand, as the earlier passes would leave them.
+class OutputRun {
+public:
+    explicit OutputRun(const std::vector<std::string>& sourceLines) {
+        std::string text;
+        for (const std::string& line : sourceLines) text += line + "\r\n";
+        dir.Write("t.asm", text);
+        ctx.app.SourceFileName = dir / "t.asm";
+        ctx.err.EchoToStderr = false;
+        ctx.app.WriteListFile = true;
+        ctx.layout.RomEnd = 0x7FFF;
+        ctx.app.ErrFile.Create(dir / "t.err");
+        ctx.app.HexFile.Create(dir / "t.hex");
+        ctx.app.ListFile.Create(dir / "t.lst");
+        ctx.app.SourceFile.Open(ctx.app.SourceFileName);
+        Add(0, 'E', 0).Tag = "R0";
+    }
+
+    TStatement& Add(int32_t srcLine, char kind, int32_t address, int64_t value = 0, int32_t size = 0) {
+        TStatement& r = ctx.stmt.StatementTable[ctx.stmt.StatementCount++];
+        r.SrcLine = srcLine;
+        r.Kind = kind;
+        r.Address = address;
+        r.Value = value;
+        r.Size = size;
+        return r;
+    }
+
+    // Closes every file, so that their contents can be read.
+    void CloseFiles() {
+        for (OutFile* f : {&ctx.app.ErrFile, &ctx.app.HexFile, &ctx.app.ListFile, &ctx.app.TrapFile}) f->Close();
+    }
+    std::vector<std::string> Lines(const std::string& ext) const { return ReadLines(dir / ("t" + ext)); }
+    // The messages of the error file, without the line's head.
+    std::vector<std::string> Errors() const {
+        std::vector<std::string> messages;
+        for (const std::string& line : Lines(".err")) messages.push_back(line.substr(line.find(" Error: ") + 8));
+        return messages;
+    }
+    std::vector<uint8_t> Image() const {
+        return {ctx.out.ImageBuffer.begin(), ctx.out.ImageBuffer.begin() + ctx.out.ImageLen};
+    }
+
+    TempDir dir;
+    Context ctx;
+};
 
 }  // namespace vantor::testkit

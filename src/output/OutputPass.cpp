@@ -1,0 +1,169 @@
+#include "output/OutputPass.h"
+
+#include <filesystem>
+
+#include "app/FileNames.h"
+#include "asm/Statement.h"
+#include "common/Context.h"
+#include "common/Errout.h"
+#include "common/HexText.h"
+#include "output/HexWriter.h"
+#include "output/OutputSteps.h"
+
+namespace vantor {
+
+namespace {
+
+constexpr size_t kCodeColumnWidth = 10;
+constexpr size_t kSourceColumn = 23;  // the source text starts after this many characters
+
+std::string PadRight(std::string s, size_t width, char fill = ' ') {
+    if (s.size() < width) s.append(width - s.size(), fill);
+    return s;
+}
+
+std::string PadLeft(const std::string& s, size_t width, char fill) {
+    return s.size() < width ? std::string(width - s.size(), fill) + s : s;
+}
+
+// Walks the statement table in step with the source lines. Records past the
+// last one in use read as empty, whatever the table holds there.
+class Cursor {
+public:
+    explicit Cursor(Context& ctx) : ctx_(ctx) {
+        const int32_t count = ctx.stmt.StatementCount;
+        index_ = 1;
+        while (index_ < count && ctx.stmt.StatementTable[index_].SrcLine < 1) ++index_;
+    }
+    TStatement& Record() { return At(index_); }
+    TStatement& Next() { return At(index_ + 1); }
+    void Advance() { ++index_; }
+
+private:
+    TStatement& At(int32_t i) {
+        if (i < ctx_.stmt.StatementCount) return ctx_.stmt.StatementTable[i];
+        empty_ = TStatement{};
+        return empty_;
+    }
+    Context& ctx_;
+    int32_t index_;
+    TStatement empty_;
+};
+
+void ResetPass(Context& ctx) {
+    HexState& h = ctx.hex;
+    h.HexSum = h.HexSegment = h.HexCount = h.HexRecStart = 0;
+    h.HexRecord = "000000";
+    ctx.layout.LocCounter = 0;
+    ctx.layout.ByteMode = false;
+    OutputState& out = ctx.out;
+    out.InBootPhase = false;
+    out.BootBlockEnd = 0;
+    out.CurAddr = 0;
+    out.TrapLines = 0;
+    if (ctx.layout.BootStart < 1)  // no boot phase: a start beyond program memory
+        ctx.layout.BootStart = static_cast<int32_t>(static_cast<uint32_t>(ctx.layout.RomEnd) + 10u);
+}
+
+void TrackBootWindow(Context& ctx, const TStatement& r) {
+    if (r.Kind != '$' || (r.Tag != "P" && r.Tag != "p")) return;
+    OutputState& out = ctx.out;
+    const bool boot = r.Text2 == "BOOT";
+    if (out.InBootPhase && !boot) out.BootBlockEnd = out.CurAddr;
+    out.InBootPhase = boot;
+    if (boot) out.BootBlockEnd = r.Address;
+}
+
+void CheckRomAddress(Context& ctx, const TStatement& r) {
+    const OutputState& out = ctx.out;
+    if (static_cast<int64_t>(r.Address) > ctx.layout.RomEnd + 1) {
+        ReportError(ctx, "current ROM address [$" + Hex6(r.Address) + "] exceed device ROM size");
+    } else if (!out.InBootPhase && ctx.layout.BootStart <= r.Address && r.Address < out.BootBlockEnd &&
+               r.Kind != 0 && r.Kind != 'L' && r.Kind != 'b') {
+        ReportError(ctx, "current ROM address [$" + Hex6(r.Address) + "] overwrites BootBlock");
+    }
+}
+
+std::string ListLineHead(const Context& ctx, const TStatement& r) {
+    const int32_t address = r.Tag == "SYSTEM.TRAPTAB" ? ctx.layout.TrapTab : r.Address;
+    return PadRight(PadLeft(std::to_string(ctx.scan.LineNo), 4, '0'), 7) +
+           HexDigits(static_cast<uint32_t>(address / 2), 4) + " ";
+}
+
+void StartTrapFile(Context& ctx, const TStatement& c) {
+    OutputState& out = ctx.out;
+    if (!(out.InBootPhase || ctx.layout.BootApp) || c.Kind != 'T' || out.TrapLines != 0) return;
+    out.TrapLines = ctx.layout.BootApp ? c.Size + 8 : 19;
+    const std::string name = ChangeFileExt(ctx.app.SourceFileName, ".traps");
+    if (!ctx.app.TrapFile.Create(name)) ReportError(ctx, "File " + name + " not writeable");
+}
+
+// The bytes of the statement on this line; returns the code column ("" for none).
+std::string WriteContents(Context& ctx, TStatement& c) {
+    switch (c.Kind) {
+        case 'O': case 'B': case 'W': case 'w': case 'A': case 'a': case '*': case '!':
+            return PadLeft(WriteCodeRecord(ctx, c), kCodeColumnWidth, ' ');
+        case 'S':
+            return PadLeft(WriteAsciiRecord(ctx, c), kCodeColumnWidth, ' ');
+        case 'I':
+            IncludeBinary(ctx, c);
+            return "";
+        case '%':
+            SetImagePosition(ctx, c.Address);
+            return "";
+        default:
+            return "";
+    }
+}
+
+void WriteListLine(Context& ctx, const std::string& line) {
+    if (ctx.app.WriteListFile) ctx.app.ListFile.WriteLine(line);
+    int32_t& trapLines = ctx.out.TrapLines;
+    if (trapLines > 0) {
+        ctx.app.TrapFile.WriteLine(line);
+        if (--trapLines == 0) trapLines = -1;  // copy complete: the memory map adds the tail
+    }
+}
+
+}  // namespace
+
+void WriteImage(Context& ctx) {
+    std::error_code ec;
+    std::filesystem::remove(ChangeFileExt(ctx.app.SourceFileName, ".traps"), ec);
+    int32_t& lineNo = ctx.scan.LineNo;
+    lineNo = 1;
+    Cursor cursor(ctx);
+    ResetPass(ctx);
+
+    std::string& lineText = ctx.scan.LineText;
+    while (ctx.app.SourceFile.ReadLine(lineText)) {
+        ctx.scan.LineLen = static_cast<int32_t>(lineText.size());
+        ctx.scan.LinePos = 1;  // messages of this pass point at the line's start
+        // Boot window and checks look at the record under the cursor, which for a
+        // line without a record is the next one.
+        const TStatement& r = cursor.Record();
+        TrackBootWindow(ctx, r);
+        CheckRomAddress(ctx, r);
+        std::string list = ListLineHead(ctx, r);
+
+        if (r.SrcLine == lineNo && r.Kind == 'L' && cursor.Next().SrcLine == lineNo) cursor.Advance();
+        TStatement& c = cursor.Record();
+        if (c.Tag == "#") ctx.layout.ByteMode = true;
+        StartTrapFile(ctx, c);
+
+        if (ctx.pass2.FlashCheckBSeen && c.SrcLine == lineNo && c.Kind == 'Z') {
+            // The ".EXITBOOT" line of a boot check is left out of the listing.
+            ++lineNo;
+            if (lineNo > c.SrcLine) cursor.Advance();
+            continue;
+        }
+        if (c.SrcLine == lineNo) list += WriteContents(ctx, c);
+
+        ++lineNo;
+        if (lineNo > c.SrcLine) cursor.Advance();
+        WriteListLine(ctx, PadRight(list, kSourceColumn) + lineText);
+    }
+    FinishHexFile(ctx);
+}
+
+}  // namespace vantor

@@ -1,0 +1,27 @@
+#pragma once
+// The pieces of the output pass: writing bytes into the HEX file and the
+// image buffer, the code bytes of one statement, and binary includes.
+
+#include <cstdint>
+#include <string>
+
+namespace vantor {
+
+struct Context;
+struct TStatement;
+
+// One byte to the HEX writer and the image buffer; after a gap that follows an
+// odd address (outside byte mode) the buffer gets a 0 byte first.
+void EmitByte(Context& ctx, int32_t address, uint8_t byte);
+// Moves the image position (".STARTCODE"); a position outside the buffer is refused.
+void SetImagePosition(Context& ctx, int64_t position);
+
+// Writes the bytes of a code or data record (kinds O B W w A a * !) and
+// returns its code column, not yet aligned.
+std::string WriteCodeRecord(Context& ctx, TStatement& c);
+// Writes the characters of an ".ASCII" record; returns the first five as hex.
+std::string WriteAsciiRecord(Context& ctx, const TStatement& c);
+// Writes the Size bytes of an ".INCLUDEBIN" record from its "|"-separated files.
+void IncludeBinary(Context& ctx, const TStatement& c);
+
+}  // namespace vantor
