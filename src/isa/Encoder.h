@@ -7,9 +7,28 @@ namespace vantor {
 struct Context;
 struct TStatement;
 
+// Encodes one instruction from the scanner's line (LineText holds the
+// mnemonic, possibly after blanks, then the operands; LinePos stands on or
+// before the mnemonic). Walks the rows of the mnemonic from InstrIndex (below
+// 1: looked up) and their operand patterns; the first pattern that matches in
+// full gives Value (code bits; a 4-byte instruction has its first word in
+// bits 31..16), Extra and Size. On failure Value and Extra are unchanged and
+// Size is that of the last pattern tried. Reports nothing. LineText loses its
+// mnemonic. ctx.expr.AddrUsed is never cleared here: callers clear it before
+// and read it after to learn whether an operand used an address.
 bool EncodeInstruction(Context& ctx, int64_t& Value, int32_t& Extra, int32_t& Size, int32_t InstrIndex);
-// Encodes an 'O' record from its Operands (scanner prepared on them), with the
-// neighbour-row retry for a bare LPM/ELPM; used by the address walk and pass two.
+
+// Encodes an 'O' record, for the address walk and for pass two alike:
+// prepares the scanner on r.Operands (SetLine, SkipBlanks; callers need not),
+// then EncodeInstruction with r.Value, r.Extra, r.Size from row r.InstrIndex.
+// When that fails and the record's text, without its surrounding blanks, is
+// the mnemonic of the row before or after (a bare LPM or ELPM, which the
+// lookup finds as its operand form), r.InstrIndex moves to that row,
+// ctx.expr.AddrUsed is cleared and the record is encoded once more.
+// Callers clear ctx.expr.AddrUsed before the call. On success r.Operands is
+// cleared unless AddrUsed is set (an operand depends on an address); pass two
+// clears it on any success itself. Returns whether an encoding succeeded;
+// no error is reported here.
 bool EncodeStatement(Context& ctx, TStatement& r);
 
 }  // namespace vantor

@@ -1,0 +1,121 @@
+// The table-driven encoder: the rows of a mnemonic, their operand patterns in
+// table order, and the code assembled from the first pattern that matches.
+#include "isa/Encoder.h"
+
+#include <cstring>
+#include <string>
+
+#include "asm/Scanner.h"
+#include "common/Context.h"
+#include "isa/InstrTable.h"
+#include "isa/OperandMatch.h"
+
+namespace vantor {
+
+namespace {
+
+// The operand text is used up. One leftover character is tolerated when it
+// is a comma or a blank ("LDI R16,5," and "NOP," assemble); anything else
+// would be source text silently dropped ("LD R16,Y+5", "INC R16 X").
+bool AtOperandEnd(const Context& ctx) {
+    const auto& scan = ctx.scan;
+    if (scan.LinePos > scan.LineLen) return true;
+    if (scan.LinePos < scan.LineLen) return false;
+    const char last = scan.LineText[static_cast<size_t>(scan.LinePos - 1)];
+    return last == ',' || last == ' ' || last == '\t';
+}
+
+// One attempt with pattern number `number` (0: the row takes no operands);
+// `c` is the pattern's row in OperandPatternTable, 0 for none.
+bool TryPattern(Context& ctx, int32_t number, int32_t operandStart, int32_t& Size, TOperandMatch& match, int& c) {
+    ctx.scan.LinePos = operandStart;
+    match = TOperandMatch{};
+    c = FindPattern(number, 1);
+    if (c == 0) {
+        Size = 0;
+        return AtOperandEnd(ctx);
+    }
+    const TOperandPattern& pattern = OperandPatternTable[c];
+    Size = pattern.Size;
+    for (int k = 1; k <= 4; ++k) {
+        if (k > 1 && SlotField(pattern, k) == 0) return AtOperandEnd(ctx);
+        if (ctx.scan.LinePos > ctx.scan.LineLen) return false;
+        if (!MatchOperandSlot(ctx, pattern, k, match)) return false;
+    }
+    return AtOperandEnd(ctx);
+}
+
+// Tries the row's pattern ranges in order; on a match `pattern` is its row in
+// OperandPatternTable (0 for a row without operands).
+bool MatchRow(Context& ctx, const TInstrEntry& row, int32_t& Size, TOperandMatch& match, int& pattern) {
+    ctx.scan.LinePos = 1;
+    if (!MatchOperandPrefix(ctx, row)) return false;
+    const int32_t operandStart = ctx.scan.LinePos;
+    if (row.FirstPattern == 0) return TryPattern(ctx, 0, operandStart, Size, match, pattern);
+    for (int32_t p = row.FirstPattern; p <= row.LastPattern; ++p)
+        if (TryPattern(ctx, p, operandStart, Size, match, pattern)) return true;
+    if (row.FirstPattern2 == 0) return false;
+    for (int32_t p = row.FirstPattern2; p <= row.LastPattern2; ++p)
+        if (TryPattern(ctx, p, operandStart, Size, match, pattern)) return true;
+    return false;
+}
+
+// Row and pattern codes ORed after the shorter one moves up to the longer
+// one's first word; each operand's bits go into its field's code word.
+void AssembleCode(const TInstrEntry& row, int pattern, const TOperandMatch& match, int64_t& Value,
+                  int32_t& Extra, int32_t& Size) {
+    if (pattern == 0) {
+        Size = row.Size;
+        Value = static_cast<int64_t>(row.Opcode);
+        Extra = row.ExtraValue;
+        return;
+    }
+    const TOperandPattern& p = OperandPatternTable[pattern];
+    Size = p.Size;
+    Extra = p.ExtraValue;
+    uint64_t code;
+    if (row.Size > p.Size) {
+        Size = row.Size;
+        code = (static_cast<uint64_t>(p.Opcode) << (8 * (row.Size - p.Size))) | row.Opcode;
+    } else {
+        code = (static_cast<uint64_t>(row.Opcode) << (8 * (p.Size - row.Size))) | p.Opcode;
+    }
+    for (int k = 0; k < match.Count; ++k) {
+        const TOperandField& f = OperandFieldTable[FindField(match.Fields[k], 1)];
+        const int shift = 8 * Size - f.BitOffset - f.Width;
+        const uint64_t mask = ((uint64_t{1} << f.Width) - 1) << shift;
+        code |= (static_cast<uint64_t>(static_cast<uint32_t>(match.Bits[k])) << shift) & mask;
+    }
+    Value = static_cast<int64_t>(code & 0xFFFFFFFFu);
+}
+
+}  // namespace
+
+bool EncodeInstruction(Context& ctx, int64_t& Value, int32_t& Extra, int32_t& Size, int32_t InstrIndex) {
+    auto& scan = ctx.scan;
+    std::string token;
+    NextToken(ctx, token);
+    // The operand text starts at position 1 from here on.
+    scan.LineText.erase(0, static_cast<size_t>(scan.LinePos - 1));
+    scan.LineLen = static_cast<int32_t>(scan.LineText.size());
+    int row = InstrIndex >= 1 ? InstrIndex : FindMnemonic(ctx, token.c_str(), 1);
+    if (row < 1 || row > InstrCount) return false;
+    ctx.isa.CurrentMnemonic = token;
+    for (;;) {
+        TOperandMatch match;
+        int pattern = 0;
+        if (MatchRow(ctx, InstrTable[row], Size, match, pattern)) {
+            AssembleCode(InstrTable[row], pattern, match, Value, Extra, Size);
+            return true;
+        }
+        // A class 1 row that fails is followed by its class 2 twin.
+        if (row < InstrCount && std::strcmp(InstrTable[row + 1].Mnemonic, InstrTable[row].Mnemonic) == 0) {
+            ++row;
+        } else {
+            row = FindMnemonic(ctx, token.c_str(), row + 1);
+            if (row == 0) return false;
+        }
+    }
+}
+
+}  // namespace vantor

@@ -1,0 +1,123 @@
+// Matching one operand pattern against the operand text: literal texts
+// character by character, operands through the expression evaluator and the
+// field formulas with their range checks.
+#include "isa/OperandMatch.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "asm/Expression.h"
+#include "asm/Scanner.h"
+#include "common/Context.h"
+#include "isa/FieldFormula.h"
+#include "isa/InstrTable.h"
+
+namespace vantor {
+
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// A field's three formulas, parsed once: they run for every operand tried.
+struct TFieldCode {
+    bool usesOperand;  // the formula mentions #; otherwise the operand is the bits
+    TFormulaCode formula, minimum, maximum;
+};
+
+const TFieldCode& FieldCode(int row) {
+    static const std::vector<TFieldCode> codes = [] {
+        std::vector<TFieldCode> built(FieldCount + 1);
+        for (int f = 1; f <= FieldCount; ++f) {
+            const TOperandField& field = OperandFieldTable[f];
+            built[f] = {std::strchr(field.Formula, '#') != nullptr, CompileFormula(field.Formula),
+                        CompileFormula(field.Minimum), CompileFormula(field.Maximum)};
+        }
+        return built;
+    }();
+    return codes[static_cast<size_t>(row)];
+}
+
+const char* SlotAfter(const TOperandPattern& pattern, int k) {
+    switch (k) {
+        case 1: return pattern.After1;
+        case 2: return pattern.After2;
+        case 3: return pattern.After3;
+        default: return pattern.After4;
+    }
+}
+
+}  // namespace
+
+int32_t SlotField(const TOperandPattern& pattern, int k) {
+    switch (k) {
+        case 1: return pattern.Field1;
+        case 2: return pattern.Field2;
+        case 3: return pattern.Field3;
+        default: return pattern.Field4;
+    }
+}
+
+bool MatchLiteral(Context& ctx, const char* text) {
+    auto& scan = ctx.scan;
+    const int32_t start = scan.LinePos;
+    const size_t length = std::strlen(text);
+    std::string collected;
+    while (scan.LinePos <= scan.LineLen && collected.size() < length) {
+        const char c = scan.LineText[static_cast<size_t>(scan.LinePos - 1)];
+        if (!IsBlank(c)) collected += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+        ++scan.LinePos;
+    }
+    if (collected == text) {
+        SkipBlanks(ctx);
+        return true;
+    }
+    scan.LinePos = start;
+    return false;
+}
+
+bool MatchOperandPrefix(Context& ctx, const TInstrEntry& row) {
+    return row.OperandPrefix[0] == '\0' || MatchLiteral(ctx, row.OperandPrefix);
+}
+
+bool MatchFieldOperand(Context& ctx, int32_t field, int32_t& bits) {
+    const int row = FindField(field, 1);
+    if (row == 0) return false;
+    int64_t value = 0;
+    std::string token;
+    if (!EvaluateExpression(ctx, value, token)) return false;
+    const TFieldCode& code = FieldCode(row);
+    const auto operand = static_cast<int32_t>(static_cast<uint32_t>(value));
+    bits = code.usesOperand ? RunFormula(ctx, code.formula, operand) : operand;
+    const int64_t minimum = RunFormula(ctx, code.minimum, operand);
+    if (ctx.expr.AddrUsed) {
+        if (!ctx.scan.InPassTwo) {
+            // A label's address is provisional in pass one: only pass two checks its range.
+            if (ctx.expr.LastSymKind == 'L') value = minimum;
+        } else if (ctx.layout.MemoryModel == 0 &&
+                   (ctx.isa.CurrentMnemonic == "RJMP" || ctx.isa.CurrentMnemonic == "RCALL")) {
+            // Small devices: a relative jump wraps around the program memory.
+            return true;
+        }
+    }
+    if (value < minimum) return false;
+    return value <= RunFormula(ctx, code.maximum, operand);
+}
+
+bool MatchOperandSlot(Context& ctx, const TOperandPattern& pattern, int k, TOperandMatch& match) {
+    if (k == 1 && pattern.LeadText[0] != '\0' && !MatchLiteral(ctx, pattern.LeadText)) return false;
+    const int32_t start = ctx.scan.LinePos;
+    const int32_t field = SlotField(pattern, k);
+    int32_t bits = 0;
+    if (!MatchFieldOperand(ctx, field, bits)) {
+        ctx.scan.LinePos = start;
+        return false;
+    }
+    match.Fields[match.Count] = field;
+    match.Bits[match.Count] = bits;
+    ++match.Count;
+    const char* after = SlotAfter(pattern, k);
+    return after[0] == '\0' || MatchLiteral(ctx, after);
+}
+
+}  // namespace vantor
