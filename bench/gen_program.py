@@ -510,7 +510,7 @@ def main():
     ap.add_argument("--statements", type=int, required=True)
     ap.add_argument("--seed", type=int, default=1)
     ap.add_argument("--out", required=True,
-                    help="path prefix: writes PREFIX.asm, PREFIX.avra.asm, PREFIX.s and PREFIX.x")
+                    help="path prefix: writes PREFIX.asm, PREFIX.avra.asm, PREFIX.s and PREFIX.ld (GNU linker script)")
     args = ap.parse_args()
     if not 1 <= args.statements <= TABLE_BOUND:
         sys.exit("statements must be 1..%d" % TABLE_BOUND)
@@ -526,7 +526,7 @@ def main():
     write_lines(args.out + ".asm", vantor, crlf=True)
     write_lines(args.out + ".avra.asm", avra)
     write_lines(args.out + ".s", gnu)
-    write_lines(args.out + ".x", gnu_script(sections))
+    write_lines(args.out + ".ld", gnu_script(sections))
     print("statements=%d lines=%d bytes=%d end=0x%X" % (p.statements, len(vantor), written, end))
 
 

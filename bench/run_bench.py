@@ -99,7 +99,7 @@ def tool_steps(tool, work, exe):
     if tool == "avra":
         return [["avra", "-o", "prog.avra.hex", "prog.avra.asm"]], os.path.join(work, "prog.avra.hex")
     return [["avr-as", "-mmcu=avr6", "-o", "prog.o", "prog.s"],
-            ["avr-ld", "-mavr6", "--no-stubs", "-T", "prog.x", "-o", "prog.elf", "prog.o"],
+            ["avr-ld", "-mavr6", "--no-stubs", "-T", "prog.ld", "-o", "prog.elf", "prog.o"],
             ["avr-objcopy", "-O", "ihex", "prog.elf", "prog.gnu.hex"]], \
         os.path.join(work, "prog.gnu.hex")
 
