@@ -1,6 +1,5 @@
 #include "app/RunDriver.h"
 
-#include <cstdio>
 #include <filesystem>
 
 #include "app/DebugFile.h"
@@ -133,15 +132,8 @@ void FinishAssembly(Context& ctx) {
 void AddDebugLine(Context& ctx, const std::string& text) { ctx.dbg.DebugLines.push_back(text); }
 
 bool CopyWholeFile(const std::string& source, const std::string& target) {
-    std::FILE* f = std::fopen(source.c_str(), "rb");
-    if (!f) return false;
     std::string bytes;
-    char buf[1 << 16];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
-    const bool readOk = std::ferror(f) == 0;
-    std::fclose(f);
-    return readOk && ReplaceFileAtomically(target, bytes);
+    return ReadFileBytes(source, bytes) && ReplaceFileAtomically(target, bytes);
 }
 
 }  // namespace vantor

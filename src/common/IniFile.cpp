@@ -1,6 +1,5 @@
 #include "common/IniFile.h"
 
-#include <cstdio>
 #include <string_view>
 
 #include "common/Platform.h"
@@ -30,16 +29,6 @@ std::string Trim(std::string_view s) {
     return std::string(s.substr(b, e - b));
 }
 
-bool ReadWholeFile(const std::string& name, std::string& text) {
-    std::FILE* f = std::fopen(name.c_str(), "rb");
-    if (!f) return false;
-    char buf[1 << 14];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-    std::fclose(f);
-    return true;
-}
-
 }  // namespace
 
 TQuillonIniFile::TQuillonIniFile(const std::string& fileName) : fileName_(fileName) { Load(); }
@@ -54,7 +43,7 @@ TQuillonIniFile::~TQuillonIniFile() {
 
 void TQuillonIniFile::Load() {
     std::string text;
-    if (!ReadWholeFile(fileName_, text)) return;  // an absent file gives an empty object
+    if (!ReadFileBytes(fileName_, text)) return;  // an absent file gives an empty object
     size_t pos = 0;
     while (pos < text.size()) {
         size_t end = text.find('\n', pos);

@@ -56,6 +56,18 @@ std::string CurrentDirectory() {
     return ec ? std::string() : p.string();
 }
 
+bool ReadFileBytes(const std::string& path, std::string& bytes) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    bytes.clear();
+    char buf[1 << 16];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
+    const bool ok = std::ferror(f) == 0;
+    std::fclose(f);
+    return ok;
+}
+
 bool ReplaceFileAtomically(const std::string& path, const std::string& bytes) {
     const fs::path target = fs::path(path);
     fs::path temp = target;

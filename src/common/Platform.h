@@ -26,6 +26,9 @@ bool StderrIsTerminal();
 bool ChangeDirectory(const std::string& dir);
 std::string CurrentDirectory();
 
+// Reads the whole file into `bytes`; false when it cannot be read.
+bool ReadFileBytes(const std::string& path, std::string& bytes);
+
 // Writes `bytes` as the file `path`: first into a temporary file beside it,
 // then renamed over it, so a failed write leaves the old file whole.
 // False when the file could not be written.
