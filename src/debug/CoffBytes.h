@@ -29,14 +29,11 @@ private:
     std::vector<uint8_t> data_;
 };
 
-// Little-endian fields inside an auxiliary entry.
+// A little-endian number inside an auxiliary entry.
 inline uint32_t AuxGet(const TAuxData& aux, size_t pos, size_t width) {
     uint32_t v = 0;
     for (size_t i = width; i-- > 0;) v = (v << 8) | aux[pos + i];
     return v;
-}
-inline void AuxSet(TAuxData& aux, size_t pos, size_t width, uint32_t v) {
-    for (size_t i = 0; i < width; ++i, v >>= 8) aux[pos + i] = static_cast<uint8_t>(v);
 }
 
 }  // namespace vantor

@@ -4,6 +4,7 @@
 #include "common/Context.h"
 #include "debug/Coff.h"
 #include "debug/CoffBytes.h"
+#include "debug/DebugTables.h"
 
 namespace vantor {
 
@@ -46,7 +47,7 @@ void PlaceLineNumbers(Context& ctx, int n) {
         TSymbTable& fn = syms[f];
         if ((fn.TypeSpec & 0x30) != 0x20) continue;
         const uint32_t linePos = AuxGet(fn.AuxData, 8, 4) + static_cast<uint32_t>(ctx.coff.LineTablePos);
-        AuxSet(fn.AuxData, 8, 4, linePos);
+        PutAux32(fn.AuxData, 8, linePos);
         // The function's own entry (its symbol index) comes before its lines,
         // so it counts as one of the section's line-number entries.
         uint32_t entries = 1;

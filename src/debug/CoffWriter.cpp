@@ -4,6 +4,7 @@
 #include "common/Context.h"
 #include "debug/Coff.h"
 #include "debug/CoffBytes.h"
+#include "debug/DebugTables.h"
 
 namespace vantor {
 
@@ -38,8 +39,8 @@ void BuildSectionSymbols(Context& ctx, int n) {
         sym.SectNr = static_cast<int16_t>(s);
         sym.StorClass = 3;  // static
         sym.AuxEnt = 1;
-        AuxSet(sym.AuxData, 0, 4, static_cast<uint32_t>(sect.SectSize));
-        AuxSet(sym.AuxData, 6, 2, sect.LineEntries);
+        PutAux32(sym.AuxData, 0, static_cast<uint32_t>(sect.SectSize));
+        PutAux16(sym.AuxData, 6, sect.LineEntries);
         coff.SectionSymbols.push_back(sym);
         ++coff.SectionSymbolCount;
     }
