@@ -53,4 +53,20 @@ TEST(Errout, EchoesToStderrInCompilerForm) {
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "dir/prog.asm:3:9: error: Duplicate label\n");
 }
 
+TEST(Errout, FatalErrorFinishesTheRunAtOnce) {
+    test::TempDir dir;
+    auto ctx = std::make_unique<Context>();
+    ctx->err.EchoToStderr = false;
+    ctx->app.SourceFileName = dir / "p.asm";
+    ASSERT_TRUE(ctx->app.ErrFile.Create(dir / "p.err"));
+    EXPECT_THROW(ReportFatal(*ctx, "table full"), RunAborted);
+    EXPECT_TRUE(ctx->app.Finished);
+    EXPECT_EQ(ctx->err.ErrorCount, 1);
+    ReportError(*ctx, "after the end");  // ignored: the run is over
+    EXPECT_EQ(ctx->err.ErrorCount, 1);
+    ctx.reset();
+    EXPECT_EQ(dir.Read("p.err"), dir / "p.asm" + " 0,1 Error: table full\r\n");
+    EXPECT_NE(dir.Read("p.Rept").find("Errors=1\r\n"), std::string::npos);
+}
+
 }  // namespace vantor
