@@ -35,11 +35,9 @@ void PlaceInstruction(Context& ctx, TStatement& r) {
     auto& lay = ctx.layout;
     lay.LocCounter = AlignWord(ctx, lay.LocCounter);
     r.Address = lay.LocCounter;
-    SetLine(ctx, r.Operands);
-    SkipBlanks(ctx);
     ctx.expr.AddrUsed = false;
     ctx.expr.LastSymKind = 'O';
-    // A failure is left to pass two, which reports it.
+    // A failure keeps the text for pass two, which reports it.
     EncodeStatement(ctx, r);
     AdvanceLocCounter(ctx, r.Size);
 }
