@@ -183,20 +183,23 @@ def median(xs):
 
 def print_table(results, rounds):
     print()
-    print("Medians over %d interleaved rounds; ratio = peer wall / vantor-asm wall, "
-          "per round, then the median." % rounds)
-    head = "%-9s %-18s %10s %10s %10s %12s %12s" % (
-        "size", "tool", "wall ms", "cpu ms", "RSS MB", "x vs avra", "x vs GNU")
+    print("Medians over %d interleaved rounds. Ratios: peer time / vantor-asm time, "
+          "taken round by round, then the median." % rounds)
+    head = "%-7s %-18s %9s %9s %8s %11s %11s %11s %11s" % (
+        "size", "tool", "wall ms", "cpu ms", "RSS MB",
+        "wall x avra", "wall x GNU", "cpu x avra", "cpu x GNU")
     print(head)
     print("-" * len(head))
     for size, per in results.items():
         for tool in TOOLS:
             m = per[tool]
-            row = "%-9s %-18s %10.2f %10.2f %10.1f" % (
+            row = "%-7s %-18s %9.2f %9.2f %8.1f" % (
                 size, LABEL[tool], 1000 * median(m["wall"]), 1000 * median(m["cpu"]),
                 median(m["rss"]) / 1024.0)
             if tool == "vantor":
-                row += " %12.1f %12.1f" % (median(per["ratio_avra"]), median(per["ratio_gnu"]))
+                row += " %11.1f %11.1f %11.1f %11.1f" % (
+                    median(per["ratio_avra"]), median(per["ratio_gnu"]),
+                    median(per["cpu_ratio_avra"]), median(per["cpu_ratio_gnu"]))
             print(row)
     print()
 
@@ -250,7 +253,7 @@ def main():
     ap.add_argument("--exe", required=True, help="path of vantor-asm")
     ap.add_argument("--sizes", default="10,10000,100000,280000",
                     help="statement counts, comma separated")
-    ap.add_argument("--rounds", type=int, default=7)
+    ap.add_argument("--rounds", type=int, default=5)
     ap.add_argument("--seed", type=int, default=1)
     ap.add_argument("--work", help="work folder (default: a temporary one, removed afterwards)")
     ap.add_argument("--check-only", action="store_true", help="compare bytes, take no times")
@@ -291,11 +294,14 @@ def main():
         for s in sizes:
             results[s]["ratio_avra"] = []
             results[s]["ratio_gnu"] = []
+            results[s]["cpu_ratio_avra"] = []
+            results[s]["cpu_ratio_gnu"] = []
         for rnd in range(args.rounds):
             for size in sizes:
                 # rotate the order so no tool always runs first (warm caches)
                 order = TOOLS[rnd % 3:] + TOOLS[:rnd % 3]
                 walls = {}
+                cpus = {}
                 for tool in order:
                     wall, cpu, rss, _ = assemble(tool, works[size], exe, measure)
                     m = results[size][tool]
@@ -303,8 +309,11 @@ def main():
                     m["cpu"].append(cpu)
                     m["rss"].append(rss)
                     walls[tool] = wall
+                    cpus[tool] = max(cpu, 1e-6)
                 results[size]["ratio_avra"].append(walls["avra"] / walls["vantor"])
                 results[size]["ratio_gnu"].append(walls["gnu"] / walls["vantor"])
+                results[size]["cpu_ratio_avra"].append(cpus["avra"] / cpus["vantor"])
+                results[size]["cpu_ratio_gnu"].append(cpus["gnu"] / cpus["vantor"])
             print("round %d of %d done" % (rnd + 1, args.rounds), file=sys.stderr)
         print_table(results, args.rounds)
         print_goals(results)
