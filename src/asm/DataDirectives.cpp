@@ -14,14 +14,20 @@ namespace vantor {
 
 namespace {
 
-// A failed operand whose text holds a "." is a qualified name not defined
-// yet: it is left to pass two without a report.
-void ReportFailedItem(Context& ctx, const std::string& token, bool deferQualified) {
+// One data item. A failed operand whose text holds a "." is a qualified name
+// not defined yet: with deferQualified it is left to pass two without a report.
+bool EvaluateItem(Context& ctx, int64_t& value, bool deferQualified) {
+    std::string token;
+    if (EvaluateExpression(ctx, value, token)) {
+        CheckSurplusText(ctx);
+        return true;
+    }
     if (deferQualified && token.find('.') != std::string::npos) {
         ctx.expr.AddrUsed = true;
-        return;
+    } else {
+        ReportExpected(ctx, "Address or expression");
     }
-    ReportExpected(ctx, "Address or expression");
+    return false;
 }
 
 // The values of a comma-separated item list; a failed item counts with the
@@ -36,12 +42,9 @@ std::vector<int64_t> ReadItemList(Context& ctx, bool deferQualified) {
         if (CurrentChar(ctx) == ',') ++s.LinePos;
         const int32_t start = s.LinePos;
         int64_t value = 0;
-        std::string token;
-        if (EvaluateExpression(ctx, value, token)) {
-            CheckSurplusText(ctx);
-        } else {
-            ReportFailedItem(ctx, token, deferQualified);
-            if (s.LinePos - 1 > start && CharAt(ctx, s.LinePos - 1) == ',') --s.LinePos;
+        if (!EvaluateItem(ctx, value, deferQualified) && s.LinePos - 1 > start &&
+            CharAt(ctx, s.LinePos - 1) == ',') {
+            --s.LinePos;
         }
         items.push_back(value);
     } while (CurrentChar(ctx) == ',');
@@ -55,10 +58,7 @@ void ReportTooMany(Context& ctx, size_t count, size_t limit) {
 // A record that used an address keeps its line, so that pass two packs it
 // again with the final addresses.
 TStatement& AppendData(Context& ctx, char kind, int64_t value, int32_t size, bool addrUsed) {
-    TStatement& r = NewStatement(ctx);
-    r.Kind = kind;
-    r.Address = ctx.layout.LocCounter;
-    r.Value = value;
+    TStatement& r = NewCounterRecord(ctx, kind, value);
     r.Size = size;
     if (addrUsed) r.Operands = ctx.scan.LineText;
     CommitStatement(ctx);
@@ -70,12 +70,7 @@ TStatement& AppendData(Context& ctx, char kind, int64_t value, int32_t size, boo
 void ProcessAddress(Context& ctx, char kind, bool cutTo32, int32_t size) {
     ctx.expr.AddrUsed = false;
     int64_t value = 0;
-    std::string token;
-    if (EvaluateExpression(ctx, value, token)) {
-        CheckSurplusText(ctx);
-    } else {
-        ReportFailedItem(ctx, token, true);
-    }
+    EvaluateItem(ctx, value, true);
     if (cutTo32) value = static_cast<uint32_t>(static_cast<uint64_t>(value));
     AppendData(ctx, kind, value / 2, size, ctx.expr.AddrUsed);
 }
@@ -135,9 +130,7 @@ void ProcessAscii(Context& ctx) {
     if (text.size() < 2 || text[0] != '"') ReportExpected(ctx, "string");
     // A missing string must not move the counter backwards.
     const int32_t size = static_cast<int32_t>(std::max<size_t>(text.size(), 2) - 2);
-    TStatement& r = NewStatement(ctx);
-    r.Kind = 'S';
-    r.Address = ctx.layout.LocCounter;
+    TStatement& r = NewCounterRecord(ctx, 'S', 0);
     r.Operands = text;
     r.Size = size;
     CommitStatement(ctx);
@@ -160,10 +153,7 @@ void ProcessIncludeBin(Context& ctx) {
     } else {
         ReportExpected(ctx, "Address or expression");
     }
-    TStatement& r = NewStatement(ctx);
-    r.Kind = 'I';
-    r.Address = ctx.layout.LocCounter;
-    r.Value = size;
+    TStatement& r = NewCounterRecord(ctx, 'I', size);
     r.Size = Low32(size);
     r.Operands = name;
     CommitStatement(ctx);

@@ -37,6 +37,14 @@ bool EvaluateOperand(Context& ctx, int64_t& value) {
     return EvaluateOperand(ctx, value, token);
 }
 
+TStatement& NewCounterRecord(Context& ctx, char kind, int64_t value) {
+    TStatement& r = NewStatement(ctx);
+    r.Kind = kind;
+    r.Address = ctx.layout.LocCounter;
+    r.Value = value;
+    return r;
+}
+
 TStatement& AppendLineKind(Context& ctx, char kind) {
     TStatement& r = NewStatement(ctx);
     r.Kind = kind;

@@ -22,6 +22,9 @@ void CheckSurplusText(Context& ctx);
 // "Address or expression Expected" and `value` keeps what the evaluator left.
 bool EvaluateOperand(Context& ctx, int64_t& value, std::string& token);
 bool EvaluateOperand(Context& ctx, int64_t& value);
+// Takes the next record as `kind` with Address = LocCounter and Value = value;
+// the caller fills the rest of it and commits it.
+TStatement& NewCounterRecord(Context& ctx, char kind, int64_t value);
 // Appends a record of `kind` that carries the whole line in Operands.
 TStatement& AppendLineKind(Context& ctx, char kind);
 // LocCounter += n, wrapping like the 32-bit counter it is.

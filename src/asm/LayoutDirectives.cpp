@@ -16,14 +16,6 @@ namespace vantor {
 
 namespace {
 
-TStatement& AppendOrigin(Context& ctx, char kind, int64_t value) {
-    TStatement& r = NewStatement(ctx);
-    r.Kind = kind;
-    r.Address = ctx.layout.LocCounter;
-    r.Value = value;
-    return r;
-}
-
 // LocCounter := the operand's low 32 bits, aligned.
 void SetOrigin(Context& ctx, int64_t value) { ctx.layout.LocCounter = AlignWord(ctx, Low32(value)); }
 
@@ -39,7 +31,7 @@ void ProcessOrg(Context& ctx) {
         NextToken(ctx, section);
         if (section == "CODE_START") ctx.layout.RomStart = ctx.layout.LocCounter;
     }
-    AppendOrigin(ctx, '$', value).Text2 = section;
+    NewCounterRecord(ctx, '$', value).Text2 = section;
     CommitStatement(ctx);
 }
 
@@ -59,7 +51,7 @@ void ProcessStartCode(Context& ctx) {
         SetOrigin(ctx, value);
         CheckSurplusText(ctx);
     }
-    AppendOrigin(ctx, '%', value);
+    NewCounterRecord(ctx, '%', value);
     CommitStatement(ctx);
     AddDebugLine(ctx, "STARTCODE $" + Hex6L(value));
 }
@@ -74,7 +66,7 @@ void ProcessRomConst(Context& ctx) {
         ctx.layout.LocCounter = Low32(value);
         CheckSurplusText(ctx);
     }
-    TStatement& r = AppendOrigin(ctx, '#', value);
+    TStatement& r = NewCounterRecord(ctx, '#', value);
     r.Operands = token;
     r.Text2 = "ROMC";
     CommitStatement(ctx);
@@ -95,7 +87,7 @@ void ProcessPhase(Context& ctx) {
             ReportError(ctx, "too much parameters");
         }
     }
-    AppendOrigin(ctx, 'P', value).Text2 = qualifier;
+    NewCounterRecord(ctx, 'P', value).Text2 = qualifier;
     CommitStatement(ctx);
     AddDebugLine(ctx, ".PHASE $" + Hex6L(value));
 }
@@ -103,7 +95,7 @@ void ProcessPhase(Context& ctx) {
 void ProcessDephase(Context& ctx) {
     auto& lay = ctx.layout;
     lay.LocCounter = lay.PhaseSave;
-    AppendOrigin(ctx, 'p', lay.LocCounter);
+    NewCounterRecord(ctx, 'p', lay.LocCounter);
     CommitStatement(ctx);
     AddDebugLine(ctx, "DEPHASE $" + Hex6(lay.LocCounter));
 }

@@ -13,27 +13,18 @@ namespace vantor {
 // next 64 KiB boundary.
 void ProcessRomStruct(Context& ctx) { AppendRomStructRecord(ctx); }
 
-void ProcessVectTab(Context& ctx) {
-    ctx.layout.VectTab = ctx.layout.LocCounter;
-    AppendLineKind(ctx, 'V');
+// A vector table's start ('V') or last address ('U'). The boot table's
+// addresses are taken from this reading of the line only; its records share
+// the kinds of the application table.
+static void MarkVectorTable(Context& ctx, int32_t& address, bool atEnd) {
+    address = ctx.layout.LocCounter - (atEnd ? 1 : 0);
+    AppendLineKind(ctx, atEnd ? 'U' : 'V');
 }
 
-void ProcessVectTabEnd(Context& ctx) {
-    ctx.layout.VectTabe = ctx.layout.LocCounter - 1;
-    AppendLineKind(ctx, 'U');
-}
-
-// The boot table's addresses are taken from this reading of the line only;
-// its records share the kinds of the application table.
-void ProcessBootVectTab(Context& ctx) {
-    ctx.layout.VectTab_B = ctx.layout.LocCounter;
-    AppendLineKind(ctx, 'V');
-}
-
-void ProcessBootVectTabEnd(Context& ctx) {
-    ctx.layout.VectTabe_B = ctx.layout.LocCounter - 1;
-    AppendLineKind(ctx, 'U');
-}
+void ProcessVectTab(Context& ctx) { MarkVectorTable(ctx, ctx.layout.VectTab, false); }
+void ProcessVectTabEnd(Context& ctx) { MarkVectorTable(ctx, ctx.layout.VectTabe, true); }
+void ProcessBootVectTab(Context& ctx) { MarkVectorTable(ctx, ctx.layout.VectTab_B, false); }
+void ProcessBootVectTabEnd(Context& ctx) { MarkVectorTable(ctx, ctx.layout.VectTabe_B, true); }
 
 // Trap slots exist only in a boot-loader application: 19 unless the operand
 // says otherwise. They are reserved at the next ".STARTCODE".
@@ -81,10 +72,7 @@ void ProcessFlashCheck(Context& ctx) {
     int64_t value = 0;
     std::string token;
     EvaluateOperand(ctx, value, token);
-    TStatement& r = NewStatement(ctx);
-    r.Kind = '*';
-    r.Address = ctx.layout.LocCounter;
-    r.Value = ctx.layout.FlashCheckEnd;
+    TStatement& r = NewCounterRecord(ctx, '*', ctx.layout.FlashCheckEnd);
     r.Operands = token;
     r.Size = 2;
     CommitStatement(ctx);

@@ -9,22 +9,10 @@
 
 namespace vantor {
 
-namespace {
-
-TStatement& AppendAtCounter(Context& ctx, char kind, int64_t value) {
-    TStatement& r = NewStatement(ctx);
-    r.Kind = kind;
-    r.Address = ctx.layout.LocCounter;
-    r.Value = value;
-    return r;
-}
-
-}  // namespace
-
 void ProcessDeb(Context& ctx) {
     std::string name;
     NextToken(ctx, name);
-    AppendAtCounter(ctx, 'd', 0).Operands = "-" + name;
+    NewCounterRecord(ctx, 'd', 0).Operands = "-" + name;
     CommitStatement(ctx);
 }
 
@@ -34,7 +22,7 @@ void ProcessBranch(Context& ctx) {
     auto& s = ctx.scan;
     std::string operand;
     NextToken(ctx, operand);
-    TStatement& r = AppendAtCounter(ctx, 'b', 0);
+    TStatement& r = NewCounterRecord(ctx, 'b', 0);
     if (s.LinePos > 2) r.Operands = s.LineText.substr(1, static_cast<size_t>(s.LinePos - 2));
     if (s.LinePos <= s.LineLen) ++s.LinePos;  // the separator
     NextToken(ctx, r.Text2);
@@ -42,12 +30,12 @@ void ProcessBranch(Context& ctx) {
 }
 
 void ProcessExecOff(Context& ctx) {
-    AppendAtCounter(ctx, 'x', ctx.layout.LocCounter);
+    NewCounterRecord(ctx, 'x', ctx.layout.LocCounter);
     CommitStatement(ctx);
 }
 
 void ProcessExecOn(Context& ctx) {
-    AppendAtCounter(ctx, 'y', ctx.layout.LocCounter);
+    NewCounterRecord(ctx, 'y', ctx.layout.LocCounter);
     CommitStatement(ctx);
 }
 
