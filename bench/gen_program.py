@@ -332,7 +332,7 @@ class Generator:
         p.ins("RJMP", ("lab", "MAIN"))
 
     def generate(self):
-        if self.target < 200:
+        if self.target < 500:
             self.tiny()
             return self.p
         # estimates decide the range of far call and table references
@@ -512,9 +512,10 @@ def main():
     ap.add_argument("--out", required=True,
                     help="path prefix: writes PREFIX.asm, PREFIX.avra.asm, PREFIX.s and PREFIX.ld (GNU linker script)")
     args = ap.parse_args()
-    if not 1 <= args.statements <= TABLE_BOUND:
-        sys.exit("statements must be 1..%d" % TABLE_BOUND)
+    if not 3 <= args.statements <= TABLE_BOUND:
+        sys.exit("statements must be 3..%d" % TABLE_BOUND)
     p = Generator(args.statements, args.seed).generate()
+    assert p.statements == args.statements, "made %d statements" % p.statements
     labels, addrs, end, written = layout(p)
     check(p, labels, addrs, end, written)
     d = os.path.dirname(args.out)

@@ -75,10 +75,10 @@ def first_difference(a, b):
 def build_measure(root):
     """Compiles the small measuring helper (see measure.c) into root."""
     exe = os.path.join(root, "measure")
-    cc = shutil.which("cc") or shutil.which("gcc")
+    cc = shutil.which("cc") or shutil.which("gcc") or shutil.which("g++")
     if cc is None:
         raise RuntimeError("no C compiler for the measuring helper")
-    subprocess.run([cc, "-O2", "-o", exe, os.path.join(HERE, "measure.c")], check=True)
+    subprocess.run([cc, "-x", "c", "-O2", "-o", exe, os.path.join(HERE, "measure.c")], check=True)
     return exe
 
 
