@@ -48,5 +48,16 @@ TEST(OutputFiles, NoTrapListingWithoutTrapTable) {
     EXPECT_FALSE(r.Has(".traps"));
 }
 
+TEST(OutputFiles, BundledExampleAssemblesIntoEveryFile) {
+    const std::string example = std::string(VANTOR_FIXTURES) + "/../../examples/blink.asm";
+    const test::ToolResult r = test::RunToolOnText("blink.asm", test::TempDir::ReadBytes(example));
+    EXPECT_EQ(r.ExitCode, 0) << r.StdErr;
+    EXPECT_EQ(r.Out(".err"), "");
+    for (const char* ext : {".hex", ".lst", ".obj", ".x", ".u"}) EXPECT_NE(r.Out(ext), "") << ext;
+    const std::string hex = *r.Dir / "blink.hex";
+    testkit::ExpectAcceptedBySrecord(hex);
+    testkit::ExpectHexHoldsImage(hex, r.Out(".x"));  // code and constants follow each other from 0
+}
+
 }  // namespace
 }  // namespace vantor

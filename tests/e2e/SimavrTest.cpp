@@ -46,11 +46,7 @@ TEST_P(Simavr, ProgramPrintsThroughTheUart) {
                  test::QuoteArg(uart)).c_str());
     EXPECT_EQ(WithoutColours(test::TempDir::ReadBytes(uart)), SimulatorEcho(GetParam().printed));
 
-    // One section from address 0: the HEX file holds exactly the ".x" image.
-    if (!testkit::ToolAvailable("srec_cat")) return;
-    const std::string bin = dir / "image.bin";
-    ASSERT_TRUE(testkit::RunQuiet("srec_cat " + test::QuoteArg(hex) + " -Intel -o " + test::QuoteArg(bin) + " -Binary"));
-    EXPECT_EQ(test::TempDir::ReadBytes(bin), r.Out(".x"));
+    testkit::ExpectHexHoldsImage(hex, r.Out(".x"));  // one section from address 0
 }
 
 INSTANTIATE_TEST_SUITE_P(

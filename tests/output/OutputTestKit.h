@@ -53,7 +53,16 @@ inline bool RunQuiet(const std::string& command) {
 // Every HEX file the tests write must be one that a standard reader accepts.
 inline void ExpectAcceptedBySrecord(const std::string& hexPath) {
     if (!ToolAvailable("srec_info")) return;
-    EXPECT_TRUE(RunQuiet("srec_info '" + hexPath + "' -Intel")) << hexPath << " rejected by srec_info";
+    EXPECT_TRUE(RunQuiet("srec_info " + test::QuoteArg(hexPath) + " -Intel")) << hexPath << " rejected by srec_info";
+}
+
+// A HEX file of one section from address 0 holds exactly the image: its
+// bytes, read back by a standard tool, must equal `image`.
+inline void ExpectHexHoldsImage(const std::string& hexPath, const std::string& image) {
+    if (!ToolAvailable("srec_cat")) return;
+    const std::string bin = hexPath + ".bin";
+    ASSERT_TRUE(RunQuiet("srec_cat " + test::QuoteArg(hexPath) + " -Intel -o " + test::QuoteArg(bin) + " -Binary"));
+    EXPECT_EQ(TempDir::ReadBytes(bin), image) << hexPath;
 }
 
 // A run prepared for the output pass: the source "t.asm" in a scratch folder,
