@@ -34,7 +34,6 @@ void PlaceSectionRecord(Context& ctx, TStatement& r, TWalkMode mode) {
         // a phase record closes the section at the counter as it stands
     } else if (r.Kind == '*') {
         if (final) p2.FlashCheckSeen = true;
-        previousEnd = lay.LocCounter;
         if (lay.FlashCheckAuto) {
             lay.LocCounter = lay.CodeEnd;
         } else {

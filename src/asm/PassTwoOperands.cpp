@@ -111,17 +111,18 @@ void RepackData(Context& ctx, TStatement& r) {
     r.Operands.clear();
 }
 
-// An ".ADDRI": the word address of its operand. The settling walks keep the
-// record open and only move its value; the walk before pass two keeps the
-// operand of an address equate that it resolved in Text2, so that a label
-// further down is seen with its final address as well.
+// An ".ADDRI": the word address of its operand, 0 when it does not evaluate.
+// The settling walks keep the record open and only move its value. The walk
+// before pass two keeps the operand of an address equate that it resolved in
+// Text2, so that a label further down is seen with its final address as well;
+// such a record keeps its value when the operand fails now.
 void FinishWordAddress(Context& ctx, TStatement& r, TWalkMode mode) {
     SetLine(ctx, Trimmed(r.Operands.empty() ? r.Text2 : r.Operands));
     SkipBlanks(ctx);
     int64_t value = 0;
     std::string token;
     const bool ok = EvaluateExpression(ctx, value, token);
-    if (mode == TWalkMode::Settle && !ok) return;
+    if (!ok && r.Operands.empty()) return;
     r.Value = ok ? static_cast<int64_t>(static_cast<uint32_t>(static_cast<uint64_t>(value / 2))) : 0;
     r.Address = Low32(r.Value);
     if (mode == TWalkMode::Final) {
