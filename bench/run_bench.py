@@ -296,6 +296,7 @@ def main():
             results[s]["ratio_gnu"] = []
             results[s]["cpu_ratio_avra"] = []
             results[s]["cpu_ratio_gnu"] = []
+        load_before = os.getloadavg()[0]
         for rnd in range(args.rounds):
             for size in sizes:
                 # rotate the order so no tool always runs first (warm caches)
@@ -316,6 +317,9 @@ def main():
                 results[size]["cpu_ratio_gnu"].append(cpus["gnu"] / cpus["vantor"])
             print("round %d of %d done" % (rnd + 1, args.rounds), file=sys.stderr)
         print_table(results, args.rounds)
+        print("Load average (1 min) on %d CPUs: %.1f before the rounds, %.1f after."
+              % (os.cpu_count() or 0, load_before, os.getloadavg()[0]))
+        print()
         print_goals(results)
         return 0
     finally:
