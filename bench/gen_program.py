@@ -139,10 +139,9 @@ class Generator:
         return ("r", self.rng.randint(lo, hi))
 
     def const(self, lo, hi):
-        r = self.rng.random()
-        if r < 0.2 and hi >= 0xA5:
-            name, v = self.rng.choice(CONSTS)
-            return ("sym", name, 0)
+        """A byte constant: a number in one of the notations, or an equate."""
+        if self.rng.random() < 0.2 and lo == 0 and hi == 255:
+            return ("sym", self.rng.choice(CONSTS)[0], 0)
         return ("n", self.rng.randint(lo, hi), self.rng.choice(("dec", "dec", "hex", "dollar")))
 
     # --- chunks of a function body; each returns nothing, appends to self.p
@@ -293,10 +292,7 @@ class Generator:
             else:
                 n = 2 * rng.randint(1, 12)
                 alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 .,:!?-+=*#"
-                text = "".join(rng.choice(alphabet) for _ in range(n))
-                if text[-1] == " ":
-                    text = text[:-1] + "."
-                p.add(("ascii", text))
+                p.add(("ascii", "".join(rng.choice(alphabet) for _ in range(n))))
 
     def pointer_table(self, upto):
         """Function pointers to earlier functions, all below 64 KiB."""
