@@ -36,12 +36,6 @@ void OpenSections(OutputRun& run, const std::vector<Section>& sections) {
     run.ctx.out.ImageBuffer.resize(static_cast<size_t>(run.ctx.out.ImageLen));
 }
 
-Lines ErrorLines(const OutputRun& run) {
-    Lines lines = run.Lines(".err");
-    for (std::string& line : lines) line.erase(0, run.ctx.app.SourceFileName.size() + 1);
-    return lines;
-}
-
 TEST(MemoryMap, ListsRomLimitsAndEverySectionButBss) {
     OutputRun run({});
     run.ctx.layout.RomConstStart = 0x1A00;
@@ -102,7 +96,7 @@ TEST_P(MemoryMapOverlap, ReportsSectionsThatOverlap) {
     WriteMemoryMap(run.ctx);
     run.CloseFiles();
 
-    EXPECT_EQ(ErrorLines(run), GetParam().errors);
+    EXPECT_EQ(run.ErrorLines(), GetParam().errors);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -12,13 +12,6 @@ using testkit::OutputRun;
 using Bytes = std::vector<uint8_t>;
 using Lines = std::vector<std::string>;
 
-// The error lines without the source name: "line,column Error: message".
-Lines ErrorLines(const OutputRun& run) {
-    Lines lines = run.Lines(".err");
-    for (std::string& line : lines) line.erase(0, run.ctx.app.SourceFileName.size() + 1);
-    return lines;
-}
-
 TEST(OutputPass, ListsEveryLineAndWritesTheBytesOfEachKind) {
     OutputRun run({
         "; listing demo",
@@ -127,7 +120,7 @@ TEST_P(OutputPassInclude, ReadsTheNamedFilesInTurn) {
     EXPECT_EQ(run.Image(), p.image);
     Lines expected;
     for (const std::string& e : p.errors) expected.push_back("1,1 Error: File not found: " + folder + e);
-    EXPECT_EQ(ErrorLines(run), expected);
+    EXPECT_EQ(run.ErrorLines(), expected);
     EXPECT_EQ(run.Lines(".lst"), Lines{"0001   0010                    .INCLUDEBIN \"...\", n"});
 }
 
@@ -205,7 +198,7 @@ TEST(OutputPass, ReportsRomOverflowAndBootBlockWrites) {
     WriteImage(run.ctx);
     run.CloseFiles();
 
-    EXPECT_EQ(ErrorLines(run), (Lines{
+    EXPECT_EQ(run.ErrorLines(), (Lines{
         "4,1 Error: current ROM address [$007000] overwrites BootBlock",
         "6,1 Error: current ROM address [$007000] overwrites BootBlock",
         // a record is checked for every line read while it is under the cursor
@@ -266,7 +259,7 @@ TEST(OutputPass, KeepsTheImageInsideItsBuffer) {
     WriteImage(run.ctx);
     run.CloseFiles();
 
-    EXPECT_EQ(ErrorLines(run), (Lines{
+    EXPECT_EQ(run.ErrorLines(), (Lines{
         "1,1 Error: code start [$10000000] lies outside the program image (589824 bytes)",
         "3,1 Error: program image exceeds 589824 bytes",  // once, for the first byte refused
     }));

@@ -101,11 +101,11 @@ public:
         for (OutFile* f : {&ctx.app.ErrFile, &ctx.app.HexFile, &ctx.app.ListFile, &ctx.app.TrapFile}) f->Close();
     }
     std::vector<std::string> Lines(const std::string& ext) const { return ReadLines(dir / ("t" + ext)); }
-    // The messages of the error file, without the line's head.
-    std::vector<std::string> Errors() const {
-        std::vector<std::string> messages;
-        for (const std::string& line : Lines(".err")) messages.push_back(line.substr(line.find(" Error: ") + 8));
-        return messages;
+    // The error lines without the source name: "line,column Error: message".
+    std::vector<std::string> ErrorLines() const {
+        std::vector<std::string> lines = Lines(".err");
+        for (std::string& line : lines) line.erase(0, ctx.app.SourceFileName.size() + 1);
+        return lines;
     }
     std::vector<uint8_t> Image() const {
         return {ctx.out.ImageBuffer.begin(), ctx.out.ImageBuffer.begin() + ctx.out.ImageLen};
