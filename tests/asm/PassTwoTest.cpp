@@ -146,6 +146,16 @@ TEST(PassTwo, FailingInstructionReportsParameterErrorAtItsOwnLine) {
     EXPECT_FALSE(run.Record(3, 'O').Operands.empty());
 }
 
+// The settling walks encode too, but only the final walk may report: the
+// evaluator's own message for the broken operand comes once from pass two.
+TEST(PassTwo, SettlingWalksReportNothing) {
+    PassTwoRun run("        LDI R16,NOTB\n");
+    const std::string errors = run.Errors();
+    size_t atLine1 = 0;
+    for (size_t at = errors.find("t.asm 1,"); at != std::string::npos; at = errors.find("t.asm 1,", at + 1)) ++atLine1;
+    EXPECT_EQ(atLine1, 2u) << errors;  // "Address or expression Expected", then "parameter error"
+}
+
 TEST(PassTwo, TypicalFunctionGivesItsDebugLines) {
     PassTwoRun run(
         "        .ORG 100H\n"
