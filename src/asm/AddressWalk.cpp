@@ -161,7 +161,7 @@ void AssignAddresses(Context& ctx) {
             case 'X': EndCode(ctx, r); break;
             case 'Y': EndBoot(ctx, r); break;
             case 'V': lay.VectTab = lay.LocCounter; break;
-            case 'U': lay.VectTabe = lay.LocCounter - 1; break;
+            case 'U': lay.VectTabe = PreviousAddress(lay.LocCounter); break;
             case 'T': lay.TrapTab = lay.LocCounter; break;
             default: break;  // records that keep their pass-one fields
         }

@@ -17,7 +17,7 @@ void ProcessRomStruct(Context& ctx) { AppendRomStructRecord(ctx); }
 // addresses are taken from this reading of the line only; its records share
 // the kinds of the application table.
 static void MarkVectorTable(Context& ctx, int32_t& address, bool atEnd) {
-    address = ctx.layout.LocCounter - (atEnd ? 1 : 0);
+    address = atEnd ? PreviousAddress(ctx.layout.LocCounter) : ctx.layout.LocCounter;
     AppendLineKind(ctx, atEnd ? 'U' : 'V');
 }
 
@@ -41,12 +41,12 @@ void ProcessTrapTab(Context& ctx) {
 }
 
 void ProcessEndCode(Context& ctx) {
-    ctx.layout.CodeEnd = ctx.layout.LocCounter - 1;
+    ctx.layout.CodeEnd = PreviousAddress(ctx.layout.LocCounter);
     AppendLineKind(ctx, 'X');
 }
 
 void ProcessEndBoot(Context& ctx) {
-    ctx.layout.EndBoot = Low32(ctx.layout.RomEnd) - 1;
+    ctx.layout.EndBoot = PreviousAddress(Low32(ctx.layout.RomEnd));
     AppendLineKind(ctx, 'Y');
 }
 

@@ -167,5 +167,25 @@ TEST(AddressWalk, InstructionsThatDoNotEncodeWaitForPassTwo) {
     EXPECT_TRUE(run.Errors.empty());
 }
 
+// Lines at the edges of what the directives read: each ends in error lines or
+// wrapped addresses, never outside a table.
+TEST(AddressWalk, OddLinesEndInErrorLinesOnly) {
+    PassOneRun run = RunPassOne(
+        "  .BYTE ,\n  .INCLUDEBIN \"A\n  .BRANCH\n  .ASCII \"\n"
+        "  .ORG 0FFFFFFFFH\n  .BYTE 1,2\n  .ENDCODE\n  .VECTTABE\n"
+        "  .BOOTAPP\n  .TRAPTAB 7FFFFFFFH\n  .STARTCODE 0\n  .RESET 0FFFFFFFFH\n  .ROMEND 7FFFFFFFFFFFFFFFH\n"
+        "  .PHASE 10H\n  .DEPHASE\n");
+    EXPECT_EQ(run.SourceCount(), 12);
+    // RomEnd + 1 wraps to the lowest 64-bit number, so no code fits below it.
+    EXPECT_EQ(run.Errors, (std::vector<std::string>{
+                              "1: Address or expression Expected", "1: Address or expression Expected",
+                              "2: Address or expression Expected", "4: string Expected",
+                              "16: Code exceeds romsize: 00002h > 7FFFFFFFFFFFFFFFh",
+                              "15: \"Phase\" code exceeds romsize: 00010h > 7FFFFFFFFFFFFFFFh"}));
+    EXPECT_EQ(run.Source(5).Address, 0);  // FFFFFFFFh rounded up to even wraps to 0
+    EXPECT_EQ(run.ctx->layout.VectTabe, 1);
+    EXPECT_EQ(run.ctx->layout.ResetAddress, 0);
+}
+
 }  // namespace
 }  // namespace vantor::test
