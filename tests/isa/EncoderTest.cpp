@@ -133,10 +133,10 @@ TEST_F(EncoderFixture, BareMnemonicNeedsItsOwnRow) {
 TEST_F(EncoderFixture, LabelOperandsKeepTheirText) {
     AddLabel("HERE", 0x100);
     ctx->layout.LocCounter = 0x100;
-    TStatement r = Record("RJMP HERE");
+    TStatement r = Record("      RJMP HERE");  // "HERE: RJMP HERE" with the label blanked out
     EXPECT_TRUE(EncodeStatement(*ctx, r));
     EXPECT_TRUE(ctx->expr.AddrUsed);
-    EXPECT_EQ(r.Operands, "RJMP HERE");  // pass two encodes it again
+    EXPECT_EQ(r.Operands, "      RJMP HERE");  // pass two encodes it again
     EXPECT_EQ(r.Value, 0xCFFF);
 
     TStatement equate = Record("LDI R16,5");
