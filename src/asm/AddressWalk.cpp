@@ -104,6 +104,9 @@ void ResolveWordAddress(Context& ctx, TStatement& r) {
     if (!EvaluateExpression(ctx, value, token)) return;
     r.Value = static_cast<uint32_t>(static_cast<uint64_t>(value / 2));
     r.Address = Low32(r.Value);
+    // Pass two's settling walks re-evaluate the text, so a label further
+    // down ends up with its final word address.
+    r.Text2 = r.Operands;
     r.Operands.clear();
     r.Kind = 'c';
 }
