@@ -147,12 +147,9 @@ void ProcessIncludeBin(Context& ctx) {
     // The name, its closing quote and the separator after it.
     rest.erase(0, close == std::string::npos ? rest.size() : std::min(rest.size(), close + 2));
     TrimBlanks(rest);
+    // The string took the rest of the line, so nothing can follow the size.
     int64_t size = 0;
-    if (ParseNumber(ctx, rest, size)) {
-        CheckSurplusText(ctx);
-    } else {
-        ReportExpected(ctx, "Address or expression");
-    }
+    if (!ParseNumber(ctx, rest, size)) ReportExpected(ctx, "Address or expression");
     TStatement& r = NewCounterRecord(ctx, 'I', size);
     r.Size = Low32(size);
     r.Operands = name;
