@@ -27,7 +27,8 @@ bool AtOperandEnd(const Context& ctx) {
 
 // One attempt with pattern number `number` (0: the row takes no operands);
 // `c` is the pattern's row in OperandPatternTable, 0 for none.
-bool TryPattern(Context& ctx, int32_t number, int32_t operandStart, int32_t& Size, TOperandMatch& match, int& c) {
+bool TryPattern(Context& ctx, int32_t number, int32_t operandStart, int32_t& Size, TOperandMatch& match, int& c,
+                TOperandMemo& memo) {
     ctx.scan.LinePos = operandStart;
     match = TOperandMatch{};
     c = FindPattern(number, 1);
@@ -40,23 +41,24 @@ bool TryPattern(Context& ctx, int32_t number, int32_t operandStart, int32_t& Siz
     for (int k = 1; k <= 4; ++k) {
         if (k > 1 && SlotField(pattern, k) == 0) return AtOperandEnd(ctx);
         if (ctx.scan.LinePos > ctx.scan.LineLen) return false;
-        if (!MatchOperandSlot(ctx, pattern, k, match)) return false;
+        if (!MatchOperandSlot(ctx, pattern, k, match, memo)) return false;
     }
     return AtOperandEnd(ctx);
 }
 
 // Tries the row's pattern ranges in order; on a match `pattern` is its row in
 // OperandPatternTable (0 for a row without operands).
-bool MatchRow(Context& ctx, const TInstrEntry& row, int32_t& Size, TOperandMatch& match, int& pattern) {
+bool MatchRow(Context& ctx, const TInstrEntry& row, int32_t& Size, TOperandMatch& match, int& pattern,
+              TOperandMemo& memo) {
     ctx.scan.LinePos = 1;
     if (!MatchOperandPrefix(ctx, row)) return false;
     const int32_t operandStart = ctx.scan.LinePos;
-    if (row.FirstPattern == 0) return TryPattern(ctx, 0, operandStart, Size, match, pattern);
+    if (row.FirstPattern == 0) return TryPattern(ctx, 0, operandStart, Size, match, pattern, memo);
     for (int32_t p = row.FirstPattern; p <= row.LastPattern; ++p)
-        if (TryPattern(ctx, p, operandStart, Size, match, pattern)) return true;
+        if (TryPattern(ctx, p, operandStart, Size, match, pattern, memo)) return true;
     if (row.FirstPattern2 == 0) return false;
     for (int32_t p = row.FirstPattern2; p <= row.LastPattern2; ++p)
-        if (TryPattern(ctx, p, operandStart, Size, match, pattern)) return true;
+        if (TryPattern(ctx, p, operandStart, Size, match, pattern, memo)) return true;
     return false;
 }
 
@@ -101,10 +103,11 @@ bool EncodeInstruction(Context& ctx, int64_t& Value, int32_t& Extra, int32_t& Si
     int row = InstrIndex >= 1 ? InstrIndex : FindMnemonic(ctx, token.c_str(), 1);
     if (row < 1 || row > InstrCount) return false;
     ctx.isa.CurrentMnemonic = token;
+    TOperandMemo memo;
     for (;;) {
         TOperandMatch match;
         int pattern = 0;
-        if (MatchRow(ctx, InstrTable[row], Size, match, pattern)) {
+        if (MatchRow(ctx, InstrTable[row], Size, match, pattern, memo)) {
             AssembleCode(InstrTable[row], pattern, match, Value, Extra, Size);
             return true;
         }

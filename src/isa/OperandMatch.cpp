@@ -38,6 +38,14 @@ const TFieldCode& FieldCode(int row) {
     return codes[static_cast<size_t>(row)];
 }
 
+// All three formulas up front: the table's formulas report nothing, so the
+// order in which they run cannot show.
+TFieldValues EvalField(Context& ctx, int row, int32_t operand) {
+    const TFieldCode& code = FieldCode(row);
+    return {code.usesOperand ? RunFormula(ctx, code.formula, operand) : operand,
+            RunFormula(ctx, code.minimum, operand), RunFormula(ctx, code.maximum, operand)};
+}
+
 const char* SlotAfter(const TOperandPattern& pattern, int k) {
     switch (k) {
         case 1: return pattern.After1;
@@ -45,6 +53,36 @@ const char* SlotAfter(const TOperandPattern& pattern, int k) {
         case 3: return pattern.After3;
         default: return pattern.After4;
     }
+}
+
+// EvaluateExpression at LinePos, or the replay of an earlier evaluation there:
+// LinePos, LastSymKind and AddrUsed end as the evaluation leaves them.
+// `entry` is the memo's record of it, null when it is not kept.
+bool EvaluateOperand(Context& ctx, int64_t& value, TOperandMemo* memo, TOperandMemo::Entry*& entry) {
+    auto& scan = ctx.scan;
+    const int32_t start = scan.LinePos;
+    entry = nullptr;
+    if (memo) {
+        for (int32_t i = 0; i < memo->Count; ++i) {
+            TOperandMemo::Entry& e = memo->Entries[i];
+            if (e.Start != start) continue;
+            scan.LinePos = e.End;
+            ctx.expr.LastSymKind = e.LastSymKind;
+            if (e.SetsAddrUsed) ctx.expr.AddrUsed = true;
+            value = e.Value;
+            entry = &e;
+            return e.Ok;
+        }
+    }
+    const bool addrUsedBefore = ctx.expr.AddrUsed;
+    const int32_t errorsBefore = ctx.err.ErrorCount;
+    std::string token;
+    const bool ok = EvaluateExpression(ctx, value, token);
+    if (memo && memo->Count < 4 && ctx.err.ErrorCount == errorsBefore) {
+        entry = &memo->Entries[memo->Count++];
+        *entry = {start, scan.LinePos, ok, value, ctx.expr.LastSymKind, !addrUsedBefore && ctx.expr.AddrUsed, 0, {}};
+    }
+    return ok;
 }
 
 }  // namespace
@@ -62,13 +100,18 @@ bool MatchLiteral(Context& ctx, const char* text) {
     auto& scan = ctx.scan;
     const int32_t start = scan.LinePos;
     const size_t length = std::strlen(text);
-    std::string collected;
-    while (scan.LinePos <= scan.LineLen && collected.size() < length) {
+    // Compared as collected: the non-blank characters, folded, up to the text's length.
+    size_t count = 0;
+    bool same = true;
+    while (scan.LinePos <= scan.LineLen && count < length) {
         const char c = scan.LineText[static_cast<size_t>(scan.LinePos - 1)];
-        if (!IsBlank(c)) collected += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+        if (!IsBlank(c)) {
+            same = same && ((c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c) == text[count];
+            ++count;
+        }
         ++scan.LinePos;
     }
-    if (collected == text) {
+    if (same && count == length) {
         SkipBlanks(ctx);
         return true;
     }
@@ -80,16 +123,24 @@ bool MatchOperandPrefix(Context& ctx, const TInstrEntry& row) {
     return row.OperandPrefix[0] == '\0' || MatchLiteral(ctx, row.OperandPrefix);
 }
 
-bool MatchFieldOperand(Context& ctx, int32_t field, int32_t& bits) {
+bool MatchFieldOperand(Context& ctx, int32_t field, int32_t& bits, TOperandMemo* memo) {
     const int row = FindField(field, 1);
     if (row == 0) return false;
     int64_t value = 0;
-    std::string token;
-    if (!EvaluateExpression(ctx, value, token)) return false;
-    const TFieldCode& code = FieldCode(row);
-    const auto operand = static_cast<int32_t>(static_cast<uint32_t>(value));
-    bits = code.usesOperand ? RunFormula(ctx, code.formula, operand) : operand;
-    const int64_t minimum = RunFormula(ctx, code.minimum, operand);
+    TOperandMemo::Entry* entry = nullptr;
+    if (!EvaluateOperand(ctx, value, memo, entry)) return false;
+    TFieldValues values;
+    if (entry && entry->FieldRow == row) {
+        values = entry->Values;
+    } else {
+        values = EvalField(ctx, row, static_cast<int32_t>(static_cast<uint32_t>(value)));
+        if (entry) {
+            entry->FieldRow = row;
+            entry->Values = values;
+        }
+    }
+    bits = values.Bits;
+    const int64_t minimum = values.Minimum, maximum = values.Maximum;
     if (ctx.expr.AddrUsed) {
         if (!ctx.scan.InPassTwo) {
             // A label's address is provisional in pass one: only pass two checks its range.
@@ -100,16 +151,16 @@ bool MatchFieldOperand(Context& ctx, int32_t field, int32_t& bits) {
             return true;
         }
     }
-    if (value < minimum) return false;
-    return value <= RunFormula(ctx, code.maximum, operand);
+    return value >= minimum && value <= maximum;
 }
 
-bool MatchOperandSlot(Context& ctx, const TOperandPattern& pattern, int k, TOperandMatch& match) {
+bool MatchOperandSlot(Context& ctx, const TOperandPattern& pattern, int k, TOperandMatch& match,
+                      TOperandMemo& memo) {
     if (k == 1 && pattern.LeadText[0] != '\0' && !MatchLiteral(ctx, pattern.LeadText)) return false;
     const int32_t start = ctx.scan.LinePos;
     const int32_t field = SlotField(pattern, k);
     int32_t bits = 0;
-    if (!MatchFieldOperand(ctx, field, bits)) {
+    if (!MatchFieldOperand(ctx, field, bits, &memo)) {
         ctx.scan.LinePos = start;
         return false;
     }

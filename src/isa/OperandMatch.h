@@ -15,6 +15,30 @@ struct TOperandMatch {
     int32_t Bits[4] = {};
 };
 
+// Operand evaluations of one EncodeInstruction call, by start position. The
+// line, the symbols and $ do not change during a call, so an operand that
+// several patterns try is evaluated once, and its field's formulas once per
+// field; evaluations that reported an error are not kept, so their error
+// lines repeat with every attempt.
+// A field's formula results for one operand value.
+struct TFieldValues {
+    int32_t Bits, Minimum, Maximum;
+};
+
+struct TOperandMemo {
+    struct Entry {
+        int32_t Start, End;
+        bool Ok;
+        int64_t Value;
+        char LastSymKind;
+        bool SetsAddrUsed;
+        int32_t FieldRow;  // the field whose results Values holds; 0: none yet
+        TFieldValues Values;
+    };
+    int32_t Count = 0;
+    Entry Entries[4];
+};
+
 // Field number of operand k (1..4) of the pattern; 0 when it has none.
 int32_t SlotField(const TOperandPattern& pattern, int k);
 
@@ -25,9 +49,10 @@ bool MatchLiteral(Context& ctx, const char* text);
 // The row's OperandPrefix; an empty prefix matches without moving.
 bool MatchOperandPrefix(Context& ctx, const TInstrEntry& row);
 // Evaluates the operand at LinePos, turns it into the field's code bits and
-// checks it against the field's range.
-bool MatchFieldOperand(Context& ctx, int32_t field, int32_t& bits);
+// checks it against the field's range. `memo` may be null.
+bool MatchFieldOperand(Context& ctx, int32_t field, int32_t& bits, TOperandMemo* memo = nullptr);
 // Slot k (1..4) of the pattern: the lead text for k = 1, operand k, the text after it.
-bool MatchOperandSlot(Context& ctx, const TOperandPattern& pattern, int k, TOperandMatch& match);
+bool MatchOperandSlot(Context& ctx, const TOperandPattern& pattern, int k, TOperandMatch& match,
+                      TOperandMemo& memo);
 
 }  // namespace vantor

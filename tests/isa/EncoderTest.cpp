@@ -145,6 +145,21 @@ TEST_F(EncoderFixture, LabelOperandsKeepTheirText) {
     EXPECT_FALSE(ctx->expr.AddrUsed);
 }
 
+// An operand tried by several patterns is reported with each attempt; a label
+// keeps its pass-one leniency in every attempt.
+TEST_F(EncoderFixture, OperandsTriedByEveryPattern) {
+    TStatement r = Record("LD NOTB ,X");
+    EXPECT_FALSE(EncodeStatement(*ctx, r));
+    EXPECT_EQ(ctx->err.ErrorCount, 9);  // "Address or expression Expected", once per LD pattern
+
+    AddLabel("HIGHREG", 0x100);
+    TStatement label = Record("LD HIGHREG,Z");
+    EXPECT_TRUE(EncodeStatement(*ctx, label));  // the ninth pattern still sees a label
+    EXPECT_TRUE(ctx->expr.AddrUsed);
+    EXPECT_EQ(ctx->expr.LastSymKind, 'L');
+    EXPECT_EQ(label.Value, 0x9000);
+}
+
 struct FarCase {
     const char* text;
     bool passTwo;
