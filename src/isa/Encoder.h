@@ -20,15 +20,20 @@ bool EncodeInstruction(Context& ctx, int64_t& Value, int32_t& Extra, int32_t& Si
 
 // Encodes an 'O' record, for the address walk and for pass two alike:
 // prepares the scanner on r.Operands (SetLine, SkipBlanks; callers need not),
-// then EncodeInstruction with r.Value, r.Extra, r.Size from row r.InstrIndex.
-// When that fails and the record's text, without its surrounding blanks, is
-// the mnemonic of the row before or after (a bare LPM or ELPM, which the
-// lookup finds as its operand form), r.InstrIndex moves to that row,
-// ctx.expr.AddrUsed is cleared and the record is encoded once more.
-// Callers clear ctx.expr.AddrUsed before the call. On success r.Operands is
-// cleared unless AddrUsed is set (an operand depends on an address); pass two
-// clears it on any success itself. Returns whether an encoding succeeded;
-// no error is reported here.
+// then EncodeInstruction from row r.InstrIndex into the record. When that
+// fails and the record's text, without its surrounding blanks, is the
+// mnemonic of the row before or after (a bare LPM or ELPM, which the lookup
+// finds as its operand form), ctx.expr.AddrUsed is cleared, r.InstrIndex
+// moves to that row (and stays there) and the record is encoded once more.
+// The record afterwards:
+//   Value, Extra  the encoding on success; unchanged on failure
+//   Size          2 or 4 on success; on failure that of the last pattern tried
+//   InstrIndex    the row the last attempt started from
+//   Operands      cleared on success unless AddrUsed is set (an operand used an
+//                 address, so pass two must encode it again); kept on failure.
+//                 Pass two clears it on any success itself.
+// Callers clear ctx.expr.AddrUsed before the call and may read it after.
+// Returns whether an encoding succeeded; no error is reported here.
 bool EncodeStatement(Context& ctx, TStatement& r);
 
 }  // namespace vantor
