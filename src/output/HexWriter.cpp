@@ -41,7 +41,9 @@ void StartRecord(Context& ctx, int32_t address) {
         ctx.app.HexFile.WriteLine(":02000002" + HexDigits(static_cast<uint32_t>(v), 4) +
                                   Hex2(0 - (4 + (v & 0xFF) + (v >> 8))));
     }
-    h.HexRecord = HexDigits(static_cast<uint32_t>(h.HexRecStart), 4) + "00";
+    h.HexRecord.clear();  // keeps its room: no allocation per record
+    h.HexRecord += HexDigits(static_cast<uint32_t>(h.HexRecStart), 4);
+    h.HexRecord += "00";
     h.HexSum = (h.HexRecStart & 0xFF) + (h.HexRecStart >> 8);
     h.HexCount = 0;
     ctx.layout.LocCounter = address;
