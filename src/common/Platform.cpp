@@ -5,6 +5,11 @@
 #include <filesystem>
 
 #ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
 #include <io.h>
 #define VANTOR_ISATTY _isatty
 #define VANTOR_FILENO _fileno
@@ -44,16 +49,39 @@ void ErrorBeep() {
     std::fflush(stderr);
 }
 
+#ifdef _WIN32
+fs::path NativePath(const std::string& name) {
+    const int n = MultiByteToWideChar(CP_ACP, 0, name.data(), static_cast<int>(name.size()), nullptr, 0);
+    std::wstring wide(static_cast<size_t>(n), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, name.data(), static_cast<int>(name.size()), wide.data(), n);
+    return fs::path(wide);
+}
+
+std::string NarrowName(const fs::path& path) {
+    const std::wstring& wide = path.native();
+    const int n = WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0,
+                                      nullptr, nullptr);
+    std::string name(static_cast<size_t>(n), '\0');
+    WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), name.data(), n, nullptr,
+                        nullptr);
+    return name;
+}
+#else
+fs::path NativePath(const std::string& name) { return fs::path(name); }
+
+std::string NarrowName(const fs::path& path) { return path.string(); }
+#endif
+
 bool ChangeDirectory(const std::string& dir) {
     std::error_code ec;
-    fs::current_path(fs::path(dir), ec);
+    fs::current_path(NativePath(dir), ec);
     return !ec;
 }
 
 std::string CurrentDirectory() {
     std::error_code ec;
     const fs::path p = fs::current_path(ec);
-    return ec ? std::string() : p.string();
+    return ec ? std::string() : NarrowName(p);
 }
 
 bool ReadFileBytes(const std::string& path, std::string& bytes) {
@@ -69,19 +97,17 @@ bool ReadFileBytes(const std::string& path, std::string& bytes) {
 }
 
 bool ReplaceFileAtomically(const std::string& path, const std::string& bytes) {
-    const fs::path target = fs::path(path);
-    fs::path temp = target;
-    temp += ".tmp~";
-    std::FILE* f = std::fopen(temp.string().c_str(), "wb");
+    const std::string temp = path + ".tmp~";
+    std::FILE* f = std::fopen(temp.c_str(), "wb");
     if (!f) return false;
     bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     ok = std::fclose(f) == 0 && ok;
     std::error_code ec;
     if (ok) {
-        fs::rename(temp, target, ec);  // replaces the old file in one step
+        fs::rename(NativePath(temp), NativePath(path), ec);  // replaces the old file in one step
         ok = !ec;
     }
-    if (!ok) fs::remove(temp, ec);
+    if (!ok) fs::remove(NativePath(temp), ec);
     return ok;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 namespace vantor {
@@ -21,6 +22,13 @@ void ErrorBeep();
 
 // True when stderr is an interactive terminal.
 bool StderrIsTerminal();
+
+// A file name as the program holds it, 8-bit (on Windows in the system's ANSI code
+// page, as the command line and the C library's file functions take it), as a path
+// for std::filesystem, and back. std::filesystem's own conversions would read the
+// bytes in another encoding on Windows.
+std::filesystem::path NativePath(const std::string& name);
+std::string NarrowName(const std::filesystem::path& path);
 
 // Makes `dir` the current directory; false when that failed.
 bool ChangeDirectory(const std::string& dir);
