@@ -4,12 +4,13 @@
 #include "app/FileNames.h"
 #include "app/RunSteps.h"
 #include "common/Context.h"
+#include "common/Platform.h"
 
 namespace vantor {
 
 void WriteReport(Context& ctx) {
     const std::string name =
-        std::filesystem::absolute(ChangeFileExt(ctx.app.SourceFileName, ".Rept")).string();
+        NarrowName(std::filesystem::absolute(NativePath(ChangeFileExt(ctx.app.SourceFileName, ".Rept"))));
     ctx.app.IniEditor.reset();  // a report held from before is released (and saved) first
     ctx.app.IniEditor = std::make_unique<TQuillonIniFile>(name);
     TQuillonIniFile& ini = *ctx.app.IniEditor;

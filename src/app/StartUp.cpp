@@ -23,7 +23,7 @@ namespace {
 // directory; a relative name would otherwise point past the changed directory.
 std::string EnterFolderOf(const std::string& name) {
     if (ExtractFilePath(name).empty()) return name;  // already in the current directory
-    const std::string full = std::filesystem::absolute(name).string();
+    const std::string full = NarrowName(std::filesystem::absolute(NativePath(name)));
     ChangeDirectory(ExtractFilePath(full));
     return full;
 }
@@ -40,7 +40,7 @@ void ReadProject(Context& ctx, const std::string& project) {
 
 bool IsReadableFile(const std::string& name) {
     std::error_code ec;
-    if (name.empty() || !std::filesystem::is_regular_file(name, ec)) return false;
+    if (name.empty() || !std::filesystem::is_regular_file(NativePath(name), ec)) return false;
     std::FILE* f = std::fopen(name.c_str(), "rb");
     if (f) std::fclose(f);
     return f != nullptr;
