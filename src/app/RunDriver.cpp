@@ -55,7 +55,7 @@ void CreateOutputFiles(Context& ctx) {
     const std::string hexName = RunFileName(ctx, ctx.app.HexExtension);
     const std::string hexMessage = "Hexfile " + ExtractFileName(hexName) + " not writeable";
     std::error_code ec;
-    std::filesystem::remove(hexName, ec);
+    std::filesystem::remove(NativePath(hexName), ec);
     if (ec) ReportError(ctx, hexMessage);
     if (!ctx.app.HexFile.Create(hexName))
         ReportError(ctx, hexMessage);
@@ -63,7 +63,7 @@ void CreateOutputFiles(Context& ctx) {
         ctx.app.HexFile.Close();  // left empty
 
     const std::string listName = RunFileName(ctx, ".lst");
-    std::filesystem::remove(listName, ec);
+    std::filesystem::remove(NativePath(listName), ec);
     if (ctx.app.WriteListFile && !ctx.app.ListFile.Create(listName))
         ReportError(ctx, "List file " + listName + " not writeable");
 }
@@ -93,12 +93,14 @@ void CloseHexFile(Context& ctx) {
     const std::string target = HexCopyTarget(hexName, ctx.app.HexPath, ctx.app.HexName);
     if (target.empty()) return;
     namespace fs = std::filesystem;
-    std::error_code targetEc, hexEc, ec;
-    // Deleting the target first would delete the HEX file itself.
-    const fs::path targetPath = fs::weakly_canonical(target, targetEc);
-    if (!targetEc && targetPath == fs::weakly_canonical(hexName, hexEc) && !hexEc) return;
-    fs::remove(target, ec);
-    if (ctx.app.WriteHexFile && fs::exists(hexName, ec)) CopyWholeFile(hexName, target);
+    const fs::path targetPath = NativePath(target), hexPath = NativePath(hexName);
+    std::error_code ec;
+    // Deleting the target first would delete the HEX file itself. Asking the file
+    // system also catches names that differ only in letter case where it ignores
+    // case, and links.
+    if (fs::equivalent(targetPath, hexPath, ec)) return;
+    fs::remove(targetPath, ec);
+    if (ctx.app.WriteHexFile && fs::exists(hexPath, ec)) CopyWholeFile(hexName, target);
 }
 
 void FinishAssembly(Context& ctx) {
