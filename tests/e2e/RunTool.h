@@ -17,6 +17,9 @@
 // RunTool copies the fixture (and any `extra` files, by name -> bytes) into a fresh
 // temporary directory and runs the real executable VANTOR_EXE there on it, so the
 // outputs land beside the copy. Directory and files live as long as the result.
+// The environment variable VANTOR_EXE, when set, names another program to run instead
+// (scripts/test-windows points it at a script running the Windows build under Wine);
+// ExeIsWindows() says whether VANTOR_EXE_WINDOWS is set beside it.
 
 #include <atomic>
 #include <chrono>
@@ -94,13 +97,20 @@ inline std::string QuoteArg(const std::string& s) {
     return q + "'";
 }
 
-// Runs VANTOR_EXE in dir on `args` (as given) and collects the result.
+inline std::string ExePath() {
+    const char* exe = std::getenv("VANTOR_EXE");
+    return exe && *exe ? exe : VANTOR_EXE;
+}
+
+inline bool ExeIsWindows() { return std::getenv("VANTOR_EXE_WINDOWS") != nullptr; }
+
+// Runs the executable in dir on `args` (as given) and collects the result.
 inline ToolResult RunToolIn(std::shared_ptr<TempDir> dir, const std::string& stem,
                             const std::vector<std::string>& args) {
     // Sanitizer reports must not pass for the exit code 1 of a run with errors.
     std::string cmd = "cd " + QuoteArg(dir->Path().string()) +
                       " && ASAN_OPTIONS=exitcode=86 UBSAN_OPTIONS=halt_on_error=1:exitcode=86 " +
-                      QuoteArg(VANTOR_EXE);
+                      QuoteArg(ExePath());
     for (const std::string& a : args) cmd += " " + QuoteArg(a);
     const std::filesystem::path errPath = dir->Path().parent_path() / (dir->Path().filename().string() + ".stderr");
     cmd += " 2>" + QuoteArg(errPath.string()) + " </dev/null";
