@@ -26,8 +26,9 @@ std::string PadLeft(const std::string& s, size_t width, char fill) {
     return s.size() < width ? std::string(width - s.size(), fill) + s : s;
 }
 
-// Walks the statement table in step with the source lines. Records past the
-// last one in use read as empty, whatever the table holds there.
+// Walks the statement table in step with the source lines. The free record
+// after the last one in use carries the end address that pass two gave it;
+// the records past it read as empty.
 class Cursor {
 public:
     explicit Cursor(Context& ctx) : ctx_(ctx) {
@@ -41,7 +42,7 @@ public:
 
 private:
     TStatement& At(int32_t i) {
-        if (i < ctx_.stmt.StatementCount) return ctx_.stmt.StatementTable[i];
+        if (i <= ctx_.stmt.StatementCount) return ctx_.stmt.StatementTable[i];
         empty_ = TStatement{};
         return empty_;
     }

@@ -38,6 +38,7 @@ TEST(OutputPass, ListsEveryLineAndWritesTheBytesOfEachKind) {
     TStatement& wordd = run.Add(9, 'w', 0x4E, 2, 8);
     wordd.Extra = 1;
     run.Add(10, 'A', 0x56, 0x1D, 3);
+    run.ctx.stmt.StatementTable[run.ctx.stmt.StatementCount].Address = 0x5A;  // pass two's end address
 
     WriteImage(run.ctx);
     run.CloseFiles();
@@ -53,7 +54,7 @@ TEST(OutputPass, ListsEveryLineAndWritesTheBytesOfEachKind) {
         "0008   0025   940E001D         CALL LOOP",
         "0009   0027 0000000100000002        .WORDD 1, 2",
         "0010   002B     00001D         .ADDR LOOP",
-        "0011   0000            ; end",
+        "0011   002D            ; end",
     }));
     EXPECT_EQ(run.Image(), (Bytes{
         0x11, 0x24, 0x01, 0x02, 0x03,
