@@ -3,6 +3,7 @@
 #include "asm/Statement.h"
 #include "common/Context.h"
 #include "common/Errout.h"
+#include "common/Platform.h"
 #include "output/OutputPass.h"
 #include "output/OutputSteps.h"
 
@@ -13,7 +14,7 @@ namespace {
 bool OpenInclude(Context& ctx, std::ifstream& file, const std::string& name) {
     file.close();
     file.clear();
-    file.open(name, std::ios::binary);
+    file.open(NativePath(name), std::ios::binary);
     if (file.is_open()) return true;
     ReportError(ctx, "File not found: " + name);
     return false;

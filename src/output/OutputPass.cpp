@@ -7,6 +7,7 @@
 #include "common/Context.h"
 #include "common/Errout.h"
 #include "common/HexText.h"
+#include "common/Platform.h"
 #include "output/HexWriter.h"
 #include "output/OutputSteps.h"
 
@@ -130,7 +131,7 @@ void WriteListLine(Context& ctx, const std::string& line) {
 
 void WriteImage(Context& ctx) {
     std::error_code ec;
-    std::filesystem::remove(ChangeFileExt(ctx.app.SourceFileName, ".traps"), ec);
+    std::filesystem::remove(NativePath(ChangeFileExt(ctx.app.SourceFileName, ".traps")), ec);
     int32_t& lineNo = ctx.scan.LineNo;
     lineNo = 1;
     Cursor cursor(ctx);
