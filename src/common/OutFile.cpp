@@ -7,6 +7,7 @@ OutFile::~OutFile() { Close(); }
 bool OutFile::Create(const std::string& path) {
     Close();
     path_ = path;
+    failed_ = false;
     f_ = std::fopen(path.c_str(), "wb");
     if (f_) std::setvbuf(f_, nullptr, _IOFBF, 1 << 16);
     return f_ != nullptr;
@@ -16,18 +17,19 @@ bool OutFile::Close() {
     if (!f_) return false;
     const bool ok = std::fclose(f_) == 0;
     f_ = nullptr;
+    if (!ok) failed_ = true;
     return ok;
 }
 
 void OutFile::WriteLine(const std::string& text) {
     if (!f_) return;
-    std::fwrite(text.data(), 1, text.size(), f_);
-    std::fwrite("\r\n", 1, 2, f_);
+    if (std::fwrite(text.data(), 1, text.size(), f_) != text.size() || std::fwrite("\r\n", 1, 2, f_) != 2)
+        failed_ = true;
 }
 
 void OutFile::Write(const void* data, size_t size) {
     if (!f_ || size == 0) return;
-    std::fwrite(data, 1, size, f_);
+    if (std::fwrite(data, 1, size, f_) != size) failed_ = true;
 }
 
 }  // namespace vantor

@@ -20,6 +20,9 @@ public:
     bool IsOpen() const { return f_ != nullptr; }
     // Closes the file; false when it was not open (or the close failed).
     bool Close();
+    // True when a write or the close failed since the file was created (a full
+    // disk): what it holds is not what the run wrote.
+    bool Failed() const { return failed_; }
 
     void WriteLine(const std::string& text);
     void Write(const void* data, size_t size);
@@ -27,6 +30,7 @@ public:
 
 private:
     std::FILE* f_ = nullptr;
+    bool failed_ = false;
     std::string path_;
 };
 
