@@ -45,4 +45,6 @@ void ReportFatal(Context& ctx, const std::string& message) {
     throw RunAborted{};
 }
 
+void ReportLateError(Context& ctx, const std::string& message) { WriteErrorLine(ctx, message); }
+
 }  // namespace vantor

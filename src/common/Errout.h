@@ -14,5 +14,8 @@ void ReportExpected(Context& ctx, const std::string& what);
 // A bound of the assembler's own tables was passed: the error line is written
 // and the run ends at once (finishing step, then RunAborted).
 [[noreturn]] void ReportFatal(Context& ctx, const std::string& message);
+// An error found by the finishing step itself (an output file that could not be
+// written): written and counted like any other, without ending the run again.
+void ReportLateError(Context& ctx, const std::string& message);
 
 }  // namespace vantor
