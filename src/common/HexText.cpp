@@ -4,16 +4,11 @@ namespace vantor {
 
 std::string HexDigits(uint64_t value, int digits) {
     static const char kDigits[] = "0123456789ABCDEF";
-    char buf[17];
-    int n = 0;
-    do {
-        buf[n++] = kDigits[value & 0xF];
-        value >>= 4;
-    } while (value != 0);
-    std::string s;
-    s.reserve(digits > n ? digits : n);
-    for (int i = n; i < digits; ++i) s.push_back('0');
-    while (n > 0) s.push_back(buf[--n]);
+    int n = 1;
+    for (uint64_t v = value >> 4; v != 0; v >>= 4) ++n;
+    // Filled from the end in place: one string, no appends.
+    std::string s(static_cast<size_t>(digits > n ? digits : n), '0');
+    for (size_t i = s.size(); value != 0; value >>= 4) s[--i] = kDigits[value & 0xF];
     return s;
 }
 

@@ -71,7 +71,9 @@ bool WriteHexByte(Context& ctx, int32_t address, uint8_t byte) {
     // A record also ends at a 64 KiB boundary, so its offsets stay in one segment.
     if (gap || h.HexCount >= 16 || (address & 0xFFFF) == 0) StartRecord(ctx, address);
     ++loc;
-    h.HexRecord += Hex2(byte);
+    static const char kDigits[] = "0123456789ABCDEF";
+    h.HexRecord.push_back(kDigits[byte >> 4]);
+    h.HexRecord.push_back(kDigits[byte & 0xF]);
     h.HexSum += byte;
     ++h.HexCount;
     return gap;

@@ -86,10 +86,13 @@ void CheckRomAddress(Context& ctx, const TStatement& r) {
     }
 }
 
-std::string ListLineHead(const Context& ctx, const TStatement& r) {
-    const int32_t address = r.Tag == "SYSTEM.TRAPTAB" ? ctx.layout.TrapTab : r.Address;
-    return PadRight(PadLeft(std::to_string(ctx.scan.LineNo), 4, '0'), 7) +
-           HexDigits(static_cast<uint32_t>(address / 2), 4) + " ";
+int32_t ListAddress(const Context& ctx, const TStatement& r) {
+    static const std::string kTrapTable = "SYSTEM.TRAPTAB";
+    return r.Tag == kTrapTable ? ctx.layout.TrapTab : r.Address;
+}
+
+std::string ListLineHead(int32_t lineNo, int32_t address) {
+    return PadRight(PadLeft(std::to_string(lineNo), 4, '0'), 7) + HexDigits(static_cast<uint32_t>(address / 2), 4) + " ";
 }
 
 void StartTrapFile(Context& ctx, const TStatement& c) {
@@ -117,6 +120,10 @@ std::string WriteContents(Context& ctx, TStatement& c) {
             return "";
     }
 }
+
+// Whether this line goes anywhere: most runs write neither file, and the
+// line is then not built at all.
+bool ListLineWanted(const Context& ctx) { return ctx.app.WriteListFile || ctx.out.TrapLines > 0; }
 
 void WriteListLine(Context& ctx, const std::string& line) {
     if (ctx.app.WriteListFile) ctx.app.ListFile.WriteLine(line);
@@ -146,7 +153,8 @@ void WriteImage(Context& ctx) {
         const TStatement& r = cursor.Record();
         TrackBootWindow(ctx, r);
         CheckRomAddress(ctx, r);
-        std::string list = ListLineHead(ctx, r);
+        const int32_t listLine = lineNo;
+        const int32_t listAddress = ListAddress(ctx, r);
 
         if (r.SrcLine == lineNo && r.Kind == 'L' && cursor.Next().SrcLine == lineNo) cursor.Advance();
         TStatement& c = cursor.Record();
@@ -159,11 +167,13 @@ void WriteImage(Context& ctx) {
             if (lineNo > c.SrcLine) cursor.Advance();
             continue;
         }
-        if (c.SrcLine == lineNo) list += WriteContents(ctx, c);
+        std::string code;
+        if (c.SrcLine == lineNo) code = WriteContents(ctx, c);
 
         ++lineNo;
         if (lineNo > c.SrcLine) cursor.Advance();
-        WriteListLine(ctx, PadRight(list, kSourceColumn) + lineText);
+        if (ListLineWanted(ctx))
+            WriteListLine(ctx, PadRight(ListLineHead(listLine, listAddress) + code, kSourceColumn) + lineText);
     }
     FinishHexFile(ctx);
 }
