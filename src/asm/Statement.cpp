@@ -5,18 +5,19 @@
 
 namespace vantor {
 
-TStatement& TStatementTable::operator[](int32_t i) {
+TStatement& TStatementTable::SlowAt(int32_t i) {
     if (i < 1 || i > Capacity) {
         spare_ = TStatement{};
         return spare_;
     }
     Reserve(i);
-    return blocks_[(i - 1) / BlockSize][(i - 1) % BlockSize];
+    const auto k = static_cast<uint32_t>(i - 1);
+    return blocks_[k / BlockSize][k % BlockSize];
 }
 
 void TStatementTable::Reserve(int32_t i) {
     if (i < 1 || i > Capacity) return;
-    const size_t block = static_cast<size_t>((i - 1) / BlockSize);
+    const size_t block = static_cast<size_t>(i - 1) / BlockSize;
     if (blocks_.size() <= block) blocks_.resize(block + 1);
     if (!blocks_[block]) blocks_[block] = std::make_unique<TStatement[]>(BlockSize);
 }

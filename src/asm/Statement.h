@@ -8,15 +8,17 @@
 namespace vantor {
 
 // One statement of the program: the record that carries it between the passes.
+// The small fields come first, packed without gaps: 300,000 of these records
+// make up most of a large run's memory.
 struct TStatement {
     int32_t SrcLine = 0;
-    std::string Tag;
     int32_t Address = 0;
     int64_t Value = 0;
     int32_t Extra = 0;
     int32_t Size = 0;
     int32_t InstrIndex = 0;
     char Kind = 0;
+    std::string Tag;
     std::string Operands;
     std::string Text2;
 };
@@ -30,14 +32,21 @@ public:
 
     // Record i (1-based). Indices 1..Capacity+1 are valid: the record after the
     // last one in use always reads as an empty record (pass two visits it).
-    TStatement& operator[](int32_t i);
+    TStatement& operator[](int32_t i) {
+        // Fast path for a record whose block exists: every pass indexes the table.
+        const auto k = static_cast<uint32_t>(i - 1);
+        const size_t block = k / BlockSize;
+        if (i >= 1 && i <= Capacity && block < blocks_.size() && blocks_[block]) return blocks_[block][k % BlockSize];
+        return SlowAt(i);
+    }
 
     // Make sure record i exists (allocating its block), for 1 <= i <= Capacity.
     void Reserve(int32_t i);
     void Clear();
 
 private:
-    static constexpr int32_t BlockSize = 4096;
+    TStatement& SlowAt(int32_t i);
+    static constexpr uint32_t BlockSize = 4096;
     std::vector<std::unique_ptr<TStatement[]>> blocks_;
     TStatement spare_;  // stands for record Capacity+1, which is never in use
 };
