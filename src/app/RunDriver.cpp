@@ -87,9 +87,20 @@ void AssembleFile(Context& ctx) {
     FinishAssembly(ctx);
 }
 
+// A file whose writes failed (a full disk) must not pass for written.
+void CloseChecked(Context& ctx, OutFile& file) {
+    file.Close();
+    if (file.Failed()) ReportLateError(ctx, "File " + file.Path() + " not writeable");
+}
+
 void CloseHexFile(Context& ctx) {
-    if (!ctx.app.HexFile.Close()) return;  // never opened, or closed at once without "-H"
+    if (!ctx.app.HexFile.IsOpen()) return;  // never opened, or closed at once without "-H"
     const std::string hexName = RunFileName(ctx, ctx.app.HexExtension);
+    const std::string hexMessage = "Hexfile " + ExtractFileName(hexName) + " not writeable";
+    if (!ctx.app.HexFile.Close() || ctx.app.HexFile.Failed()) {
+        ReportLateError(ctx, hexMessage);  // a broken HEX file is not copied
+        return;
+    }
     const std::string target = HexCopyTarget(hexName, ctx.app.HexPath, ctx.app.HexName);
     if (target.empty()) return;
     namespace fs = std::filesystem;
@@ -100,7 +111,8 @@ void CloseHexFile(Context& ctx) {
     // case, and links.
     if (fs::equivalent(targetPath, hexPath, ec)) return;
     fs::remove(targetPath, ec);
-    if (ctx.app.WriteHexFile && fs::exists(hexPath, ec)) CopyWholeFile(hexName, target);
+    if (ctx.app.WriteHexFile && fs::exists(hexPath, ec) && !CopyWholeFile(hexName, target))
+        ReportLateError(ctx, "Hexfile " + target + " not writeable");
 }
 
 void FinishAssembly(Context& ctx) {
@@ -113,21 +125,23 @@ void FinishAssembly(Context& ctx) {
     Guarded([&] { ctx.app.SourceFile.Close(); });
     Guarded([&] {
         AddDebugLine(ctx, "ENDCODE");
-        SaveDebugLines(RunFileName(ctx, ".u"), ctx.dbg.DebugLines);
+        const std::string name = RunFileName(ctx, ".u");
+        if (!SaveDebugLines(name, ctx.dbg.DebugLines)) ReportLateError(ctx, "File " + name + " not writeable");
     });
     Guarded([&] {
         const auto& image = ctx.out.ImageBuffer;
         const size_t len = ctx.out.ImageLen > 0 ? static_cast<size_t>(ctx.out.ImageLen) : 0;
         ctx.app.SideFile.Write(image.data(), len < image.size() ? len : image.size());
-        ctx.app.SideFile.Close();
+        CloseChecked(ctx, ctx.app.SideFile);
     });
-    Guarded([&] { ctx.app.ErrFile.Close(); });
+    // The error file closes after the files whose failures it may still take.
     Guarded([&] { CloseHexFile(ctx); });
     Guarded([&] {
-        ctx.app.ListFile.Close();
-        ctx.app.TrapFile.Close();
-        ctx.app.ObjFile.Close();
+        CloseChecked(ctx, ctx.app.ListFile);
+        CloseChecked(ctx, ctx.app.TrapFile);
+        CloseChecked(ctx, ctx.app.ObjFile);
     });
+    Guarded([&] { ctx.app.ErrFile.Close(); });
     Guarded([&] { WriteReport(ctx); });
 }
 
