@@ -38,7 +38,9 @@ TEST(FileNamesRun, ProjectPathsInTheSystemsFormReachSourceAndHexCopy) {
           {root + "/src/prog.c", root + "/hexout/"}}) {
         std::filesystem::remove(dir->Path() / "hexout" / "final.hex");
         dir->Write("prog.ppro", Project(SystemPath(mainFile), SystemPath(hexPath), "final"));
-        const ToolResult r = RunToolIn(dir, "prog", {"prog.ppro", "-H", "-R"});
+        // the project named on the command line as the source is named in it
+        const std::string project = mainFile[0] == '/' ? SystemPath(root + "/prog.ppro") : "prog.ppro";
+        const ToolResult r = RunToolIn(dir, "prog", {project, "-H", "-R"});
         ASSERT_EQ(r.ExitCode, 0) << mainFile << "\n" << r.StdErr;
         const std::string hex = dir->Read("src/prog.hex");
         EXPECT_NE(hex, "") << mainFile;
