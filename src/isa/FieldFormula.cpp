@@ -235,7 +235,7 @@ TFormulaCode CompileFormula(const std::string& text) { return FormulaCompiler(te
 int32_t RunFormula(Context& ctx, const TFormulaCode& code, int32_t operandValue) {
     for (const std::string& message : code.errors) ReportError(ctx, message);
     constexpr int32_t InlineDepth = 17;
-    uint32_t inlineStack[InlineDepth];
+    uint32_t inlineStack[InlineDepth] = {};  // an empty formula reads 0, not stale stack
     std::vector<uint32_t> deepStack;
     uint32_t* stack = inlineStack;
     if (code.depth > InlineDepth) {
