@@ -13,6 +13,13 @@ constexpr int32_t kHexAddressLimit = 0x100000;
 
 std::string Hex2(int32_t v) { return HexDigits(static_cast<uint32_t>(v) & 0xFF, 2); }
 
+// Appends the two digits of a byte: the record text is built in place.
+void AppendHex2(std::string& text, uint32_t byte) {
+    static const char kDigits[] = "0123456789ABCDEF";
+    text.push_back(kDigits[(byte >> 4) & 0xF]);
+    text.push_back(kDigits[byte & 0xF]);
+}
+
 void CountStatistics(Context& ctx, int32_t address, uint8_t byte) {
     HexState& h = ctx.hex;
     const LayoutState& lay = ctx.layout;
@@ -28,7 +35,13 @@ void CountStatistics(Context& ctx, int32_t address, uint8_t byte) {
 
 void WriteDataRecord(Context& ctx) {
     const HexState& h = ctx.hex;
-    ctx.app.HexFile.WriteLine(":" + Hex2(h.HexCount) + h.HexRecord + Hex2(0 - (h.HexSum + h.HexCount)));
+    std::string line;
+    line.reserve(h.HexRecord.size() + 5);
+    line.push_back(':');
+    AppendHex2(line, static_cast<uint32_t>(h.HexCount));
+    line += h.HexRecord;
+    AppendHex2(line, static_cast<uint32_t>(0 - (h.HexSum + h.HexCount)));
+    ctx.app.HexFile.WriteLine(line);
 }
 
 void StartRecord(Context& ctx, int32_t address) {
@@ -42,7 +55,8 @@ void StartRecord(Context& ctx, int32_t address) {
                                   Hex2(0 - (4 + (v & 0xFF) + (v >> 8))));
     }
     h.HexRecord.clear();  // keeps its room: no allocation per record
-    h.HexRecord += HexDigits(static_cast<uint32_t>(h.HexRecStart), 4);
+    AppendHex2(h.HexRecord, static_cast<uint32_t>(h.HexRecStart) >> 8);
+    AppendHex2(h.HexRecord, static_cast<uint32_t>(h.HexRecStart));
     h.HexRecord += "00";
     h.HexSum = (h.HexRecStart & 0xFF) + (h.HexRecStart >> 8);
     h.HexCount = 0;
@@ -71,9 +85,7 @@ bool WriteHexByte(Context& ctx, int32_t address, uint8_t byte) {
     // A record also ends at a 64 KiB boundary, so its offsets stay in one segment.
     if (gap || h.HexCount >= 16 || (address & 0xFFFF) == 0) StartRecord(ctx, address);
     ++loc;
-    static const char kDigits[] = "0123456789ABCDEF";
-    h.HexRecord.push_back(kDigits[byte >> 4]);
-    h.HexRecord.push_back(kDigits[byte & 0xF]);
+    AppendHex2(h.HexRecord, byte);
     h.HexSum += byte;
     ++h.HexCount;
     return gap;

@@ -13,11 +13,10 @@ namespace {
 constexpr int32_t kCapacity = OutputState::ImageCapacity;
 
 // Grows the buffer to hold `size` bytes, doubling but never beyond the capacity.
+// The size grows in the same steps (zero-filled), so appending a byte is a store.
 void EnsureImageSize(std::vector<uint8_t>& image, size_t size) {
     if (size <= image.size()) return;
-    if (size > image.capacity())
-        image.reserve(std::min<size_t>(std::max<size_t>({size, 2 * image.capacity(), 4096}), kCapacity));
-    image.resize(size);
+    image.resize(std::min<size_t>(std::max<size_t>({size, 2 * image.size(), 4096}), kCapacity));
 }
 
 void PutImageByte(Context& ctx, uint8_t byte) {

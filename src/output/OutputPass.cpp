@@ -103,13 +103,22 @@ void StartTrapFile(Context& ctx, const TStatement& c) {
     if (!ctx.app.TrapFile.Create(name)) ReportError(ctx, "File " + name + " not writeable");
 }
 
-// The bytes of the statement on this line; returns the code column ("" for none).
+// Whether this line goes anywhere: most runs write neither file, and the
+// line is then not built at all.
+bool ListLineWanted(const Context& ctx) { return ctx.app.WriteListFile || ctx.out.TrapLines > 0; }
+
+std::string CodeColumn(const Context& ctx, const std::string& code) {
+    return ListLineWanted(ctx) ? PadLeft(code, kCodeColumnWidth, ' ') : std::string();
+}
+
+// The bytes of the statement on this line; returns the code column ("" for
+// none, and when no file takes the line).
 std::string WriteContents(Context& ctx, TStatement& c) {
     switch (c.Kind) {
         case 'O': case 'B': case 'W': case 'w': case 'A': case 'a': case '*': case '!':
-            return PadLeft(WriteCodeRecord(ctx, c), kCodeColumnWidth, ' ');
+            return CodeColumn(ctx, WriteCodeRecord(ctx, c));
         case 'S':
-            return PadLeft(WriteAsciiRecord(ctx, c), kCodeColumnWidth, ' ');
+            return CodeColumn(ctx, WriteAsciiRecord(ctx, c));
         case 'I':
             IncludeBinary(ctx, c);
             return "";
@@ -120,10 +129,6 @@ std::string WriteContents(Context& ctx, TStatement& c) {
             return "";
     }
 }
-
-// Whether this line goes anywhere: most runs write neither file, and the
-// line is then not built at all.
-bool ListLineWanted(const Context& ctx) { return ctx.app.WriteListFile || ctx.out.TrapLines > 0; }
 
 void WriteListLine(Context& ctx, const std::string& line) {
     if (ctx.app.WriteListFile) ctx.app.ListFile.WriteLine(line);
