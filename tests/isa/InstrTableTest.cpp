@@ -79,6 +79,9 @@ TEST(InstrTable, FindPatternAndField) {
 
 // The invariants the lookups and the encoder rely on.
 TEST(InstrTable, RowsAreConsistent) {
+    // FindPattern and FindField go straight to the row of that number.
+    for (int i = 0; i <= PatternCount; ++i) EXPECT_EQ(OperandPatternTable[i].Number, i);
+    for (int i = 0; i <= FieldCount; ++i) EXPECT_EQ(OperandFieldTable[i].Number, i);
     for (int i = 2; i <= InstrCount; ++i)
         EXPECT_LE(std::strcmp(InstrTable[i - 1].Mnemonic, InstrTable[i].Mnemonic), 0) << i;
     for (int i = 1; i <= InstrCount; ++i) {
