@@ -242,7 +242,7 @@ bool EvaluateExpression(Context& ctx, int64_t& result, std::string& token) {
 
     if (!NextToken(ctx, token)) return false;
     bool complement = false;
-    if (token == "NOTB") {
+    if (std::string_view(token) == "NOTB") {
         SkipBlanks(ctx);
         if (!NextToken(ctx, token)) {
             ReportExpected(ctx, "Address or expression");

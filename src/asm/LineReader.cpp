@@ -46,17 +46,19 @@ void RemoveComment(std::string& line) {
 // Upper case and TAB to blank up to the first double quote; a character
 // constant such as 'a' keeps its case.
 void NormaliseCase(ScannerState& s) {
-    int32_t pos = 1;
-    while (pos <= s.LineLen) {
-        if (pos + 2 <= s.LineLen && s.At(pos) == '\'' && s.At(pos + 2) == '\'') {
-            pos += 3;
+    char* const text = &s.LineText[0];
+    const size_t len = static_cast<size_t>(s.LineLen) <= s.LineText.size() ? static_cast<size_t>(s.LineLen) : 0;
+    size_t i = 0;
+    while (i < len) {
+        if (i + 2 < len && text[i] == '\'' && text[i + 2] == '\'') {
+            i += 3;
             continue;
         }
-        char& c = s.LineText[static_cast<size_t>(pos) - 1];
+        char& c = text[i];
         if (c == '"') break;
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
         else if (c == '\t') c = ' ';
-        ++pos;
+        ++i;
     }
 }
 
