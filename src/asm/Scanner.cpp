@@ -97,8 +97,8 @@ int32_t AlignWord(const Context& ctx, int32_t address) {
     return ctx.layout.ByteMode ? address : static_cast<int32_t>((static_cast<uint32_t>(address) + 1u) & ~1u);
 }
 
-void SetLine(Context& ctx, const std::string& text) {
-    ctx.scan.LineText = text;
+void SetLine(Context& ctx, std::string_view text) {
+    ctx.scan.LineText.assign(text.data(), text.size());
     ctx.scan.LineLen = static_cast<int32_t>(text.size());
     ctx.scan.LinePos = 1;
 }

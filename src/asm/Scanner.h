@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace vantor {
 
@@ -25,7 +26,7 @@ bool ReadQuotedString(Context& ctx, std::string& text);
 int ClassifyLine(Context& ctx);
 int32_t AlignWord(const Context& ctx, int32_t address);
 // Replace LineText (and LineLen) and put LinePos at 1.
-void SetLine(Context& ctx, const std::string& text);
+void SetLine(Context& ctx, std::string_view text);
 // Remove trailing (or leading and trailing) characters with codes below 33.
 void TrimTrailingControls(std::string& text);
 void TrimControls(std::string& text);

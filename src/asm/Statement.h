@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "asm/RecordText.h"
+
 namespace vantor {
 
 // One statement of the program: the record that carries it between the passes.
@@ -18,9 +20,9 @@ struct TStatement {
     int32_t Size = 0;
     int32_t InstrIndex = 0;
     char Kind = 0;
-    std::string Tag;
-    std::string Operands;
-    std::string Text2;
+    TRecordText Tag;
+    TRecordText Operands;
+    TRecordText Text2;
 };
 
 // The statement table: records indexed from 1, never moved once created

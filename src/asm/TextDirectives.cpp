@@ -25,7 +25,8 @@ void ProcessBranch(Context& ctx) {
     TStatement& r = NewCounterRecord(ctx, 'b', 0);
     if (s.LinePos > 2) r.Operands = s.LineText.substr(1, static_cast<size_t>(s.LinePos - 2));
     if (s.LinePos <= s.LineLen) ++s.LinePos;  // the separator
-    NextToken(ctx, r.Text2);
+    NextToken(ctx, operand);
+    r.Text2 = operand;
     CommitStatement(ctx);
 }
 
