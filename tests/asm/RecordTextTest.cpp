@@ -1,0 +1,60 @@
+#include "asm/RecordText.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+
+namespace vantor {
+namespace {
+
+// Lengths around the inline bound, including empty and a long line.
+TEST(RecordText, KeepsEveryLengthAcrossCopyMoveAndClear) {
+    for (size_t n : {0u, 1u, 14u, 15u, 16u, 17u, 300u}) {
+        std::string s;
+        for (size_t i = 0; i < n; ++i) s.push_back(static_cast<char>('A' + i % 26));
+        TRecordText t;
+        t = s;
+        EXPECT_EQ(t, s);
+        EXPECT_EQ(t.size(), n);
+        EXPECT_EQ(t.c_str()[n], '\0');
+        EXPECT_EQ(t.IsHeap(), n > 15);
+        TRecordText copy(t);
+        TRecordText moved(std::move(copy));
+        EXPECT_EQ(moved, s);
+        EXPECT_TRUE(copy.empty());
+        copy = moved;
+        EXPECT_EQ(std::string(copy), s);
+        moved.clear();
+        EXPECT_TRUE(moved.empty());
+        EXPECT_EQ(moved, "");
+    }
+}
+
+TEST(RecordText, AssignsFromItsOwnText) {
+    TRecordText t;
+    t = "A TEXT LONGER THAN FIFTEEN CHARACTERS";
+    t = t.view().substr(2, 20);
+    EXPECT_EQ(t, "TEXT LONGER THAN FIF");
+    t = t.view().substr(5);
+    EXPECT_EQ(t, "LONGER THAN FIF");
+    EXPECT_FALSE(t.IsHeap());
+    t = t;
+    EXPECT_EQ(t, "LONGER THAN FIF");
+}
+
+TEST(RecordText, ComparesAndJoinsLikeAString) {
+    TRecordText t;
+    t = "P";
+    EXPECT_TRUE(t == "P");
+    EXPECT_TRUE(t != "p");
+    EXPECT_TRUE(t == std::string("P"));
+    EXPECT_EQ(t + ", $", "P, $");
+    EXPECT_EQ("$" + t, "$P");
+    t = "CONST.X";
+    EXPECT_EQ(t.compare(0, 5, "CONST"), 0);
+    EXPECT_EQ(t[6], 'X');
+}
+
+}  // namespace
+}  // namespace vantor
