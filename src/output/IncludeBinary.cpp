@@ -36,6 +36,9 @@ void IncludeBinary(Context& ctx, const TStatement& c) {
     bool open = OpenInclude(ctx, file, FirstName(list));
     ctx.out.CurAddr = c.Address;
     for (int32_t n = c.Size; n > 0;) {
+        // Once the image is full every further byte is refused: a size of up to
+        // 2 GiB would only repeat the refusal for minutes.
+        if (ctx.out.ImageFullReported && ctx.out.ImageLen >= OutputState::ImageCapacity) break;
         if (open) {
             const int byte = file.get();
             if (byte != std::ifstream::traits_type::eof()) {
