@@ -83,6 +83,9 @@ const HostileCase kCases[] = {
      [] { return kRom + std::string("  NO\0P\r\n\x01\x02\x1b\x7f\r\n  \x1a\r\n\t\x0c NOP\r\n  FOO\r\n", 32); },
      "t.asm 2,5 Error: Mnemonic Expected"},
     {"NoFinalLineEnd", [] { return kRom + "  NOP\r\n  FOO"; }, "t.asm 3,4 Error: Mnemonic Expected"},
+    {"IncludeBinOfTwoGigabytes",  // would emit 2^31 refused bytes, one by one
+     [] { return "  .ROMEND 7FFFFFFFH\r\n  .INCLUDEBIN \"nothere.bin\", 7FFFFFFFH\r\n"; },
+     "t.asm 2,1 Error: program image exceeds 589824 bytes"},
     {"HexAddressAtOneMebibyte", [] { return "  .ROMEND 1FFFFFH\r\n  .ORG 0FFFFEH\r\n  NOP\r\n  NOP\r\n"; },
      "t.asm 4,1 Error: HEX file address [$100000] beyond 1 MiB"},
 };
