@@ -234,6 +234,11 @@ TFormulaCode CompileFormula(const std::string& text) { return FormulaCompiler(te
 
 int32_t RunFormula(Context& ctx, const TFormulaCode& code, int32_t operandValue) {
     for (const std::string& message : code.errors) ReportError(ctx, message);
+    // Most formulas of the table are one number or the bare operand: no stack.
+    if (code.steps.size() == 1) {
+        if (code.steps[0].op == TFormulaCode::PushConst) return code.steps[0].value;
+        if (code.steps[0].op == TFormulaCode::PushOperand) return operandValue;
+    }
     constexpr int32_t InlineDepth = 17;
     uint32_t inlineStack[InlineDepth] = {};  // an empty formula reads 0, not stale stack
     std::vector<uint32_t> deepStack;
