@@ -1,5 +1,7 @@
 #include "asm/Scanner.h"
 
+#include <algorithm>
+
 #include "common/Context.h"
 
 namespace vantor {
@@ -37,7 +39,12 @@ bool NextToken(Context& ctx, std::string& token) {
     // A 191 byte in front of a token is stepped over: the tail of a byte-order mark.
     if (s.At(s.LinePos) == 191 && s.LinePos < s.LineLen) ++s.LinePos;
     const int32_t first = s.LinePos;
-    while (s.LinePos <= s.LineLen && !IsTokenEnd(s.At(s.LinePos))) ++s.LinePos;
+    // Read in place up to the text's end; any positions past it read as 0, which ends no token.
+    const int32_t stop = std::min(s.LineLen, static_cast<int32_t>(s.LineText.size()));
+    const char* const text = s.LineText.data();
+    int32_t p = s.LinePos;
+    while (p <= stop && !IsTokenEnd(static_cast<unsigned char>(text[p - 1]))) ++p;
+    s.LinePos = p > stop && s.LineLen > stop ? s.LineLen + 1 : p;
     token.assign(s.LineText, static_cast<size_t>(first) - 1, static_cast<size_t>(s.LinePos - first));
     return !token.empty();
 }
