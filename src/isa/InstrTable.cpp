@@ -256,7 +256,9 @@ int FindMnemonic(const Context& ctx, const char* name, int lower) {
     for (;;) {
         if (probe < 1 || probe > InstrCount) return 0;
         const TInstrEntry& row = InstrTable[probe];
-        const int order = std::strcmp(row.Mnemonic, name);  // compares as unsigned char
+        // Compares as unsigned char; the first letters alone settle most probes.
+        int order = static_cast<unsigned char>(row.Mnemonic[0]) - static_cast<unsigned char>(name[0]);
+        if (order == 0) order = std::strcmp(row.Mnemonic, name);
         if (order == 0 && ClassFits(ctx, row.DeviceClass)) return probe >= lower ? probe : 0;
         if (order > 0) {
             probe -= step;
