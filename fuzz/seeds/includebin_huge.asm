@@ -1,0 +1,2 @@
+  .ROMEND 7FFFFFFFH
+  .INCLUDEBIN "nothere.bin", 7FFFFFFFH
