@@ -14,8 +14,14 @@ namespace {
 using coffreader::CoffFile;
 using coffreader::DebugTables;
 
+// Named after the running test as well: CTest runs the cases of one test in
+// parallel processes, which must not share a file.
 std::string ObjPath(const std::string& name) {
-    return (std::filesystem::path(::testing::TempDir()) / ("coff_" + name + ".obj")).string();
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string test = std::string(info->test_suite_name()) + "_" + info->name();
+    for (char& c : test)
+        if (c == '/') c = '_';
+    return (std::filesystem::path(::testing::TempDir()) / ("coff_" + test + "_" + name + ".obj")).string();
 }
 
 // FinishSections and WriteObjectFile as the memory-map step runs them, then the file read back.
