@@ -9,6 +9,7 @@
 #include "common/Context.h"
 #include "common/Errout.h"
 #include "common/HexText.h"
+#include "common/Platform.h"
 #include "debug/DebugRecords.h"
 #include "debug/DebugTables.h"
 #include "debug/DebugWords.h"
@@ -173,7 +174,7 @@ void SymDirective(Context& ctx, const TDebugWords& w) {
 bool FileExistsHere(const std::string& name) {
     if (name.empty()) return false;
     std::error_code ec;
-    return std::filesystem::exists(std::filesystem::path(name), ec);
+    return std::filesystem::exists(NativePath(name), ec);
 }
 
 void FileDirective(Context& ctx, const TDebugWords& w) {
