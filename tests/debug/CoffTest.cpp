@@ -17,8 +17,11 @@ using coffreader::DebugTables;
 // Named after the running test as well: CTest runs the cases of one test in
 // parallel processes, which must not share a file.
 std::string ObjPath(const std::string& name) {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string test = std::string(info->test_suite_name()) + "_" + info->name();
+    // Outside a test (a suite's set-up) the suite's own name serves.
+    const auto* unit = ::testing::UnitTest::GetInstance();
+    const auto* info = unit->current_test_info();
+    std::string test = info ? std::string(info->test_suite_name()) + "_" + info->name()
+                            : std::string(unit->current_test_suite()->name());
     for (char& c : test)
         if (c == '/') c = '_';
     return (std::filesystem::path(::testing::TempDir()) / ("coff_" + test + "_" + name + ".obj")).string();
