@@ -67,8 +67,8 @@ void FinishEquate(Context& ctx, TStatement& r) {
     }
 }
 
+// EncodeStatement prepares the scanner on the record's text itself.
 void FinishInstruction(Context& ctx, TStatement& r, TWalkMode mode) {
-    SkipBlanks(ctx);
     ctx.expr.AddrUsed = false;
     if (mode == TWalkMode::Settle) {
         // Only the size matters here; the final walk encodes the record itself.
