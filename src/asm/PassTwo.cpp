@@ -9,6 +9,7 @@
 // the final walk then encodes every reference with its label's final address.
 #include <string>
 
+#include "asm/DirectiveUtil.h"
 #include "asm/PassTwo.h"
 #include "asm/PassTwoSteps.h"
 #include "asm/Scanner.h"
@@ -119,7 +120,7 @@ int32_t WalkRecords(Context& ctx, TWalkMode mode) {
             firstMoved = r.SrcLine > 0 ? r.SrcLine : 1;
         }
         ctx.pass2.PrevAddress = lay.LocCounter;
-        if (r.Kind != 'T') lay.LocCounter += r.Size;  // a trap table's Size counts slots
+        if (r.Kind != 'T') AdvanceLocCounter(ctx, r.Size);  // a trap table's Size counts slots
     }
     return firstMoved;
 }

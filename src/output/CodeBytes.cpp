@@ -33,11 +33,6 @@ int ValueShift(char kind, int32_t size, int32_t j) {
 
 uint8_t ByteAt(uint32_t value, int shift) { return shift >= 32 ? 0 : static_cast<uint8_t>(value >> shift); }
 
-void EmitNext(Context& ctx, uint8_t byte) {
-    EmitByte(ctx, ctx.out.CurAddr, byte);
-    ++ctx.out.CurAddr;
-}
-
 }  // namespace
 
 std::string WriteCodeRecord(Context& ctx, TStatement& c) {
@@ -56,14 +51,14 @@ std::string WriteCodeRecord(Context& ctx, TStatement& c) {
         const auto extra = static_cast<uint32_t>(c.Extra);
         column = HexDigits(extra, 2 * n);
         ctx.out.CurAddr = c.Address;
-        for (int32_t k = n; k >= 1; --k) EmitNext(ctx, ByteAt(extra, WordRuleShift(k)));
+        for (int32_t k = n; k >= 1; --k) EmitNextByte(ctx, ByteAt(extra, WordRuleShift(k)));
         c.Address = ctx.out.CurAddr;
         c.Size = 4;
     }
     const auto value = static_cast<uint32_t>(c.Value);
     column += HexDigits(value, 2 * c.Size);
     ctx.out.CurAddr = c.Address;
-    for (int32_t j = 0; j < c.Size; ++j) EmitNext(ctx, ByteAt(value, ValueShift(c.Kind, c.Size, j)));
+    for (int32_t j = 0; j < c.Size; ++j) EmitNextByte(ctx, ByteAt(value, ValueShift(c.Kind, c.Size, j)));
     return column;
 }
 
@@ -75,7 +70,7 @@ std::string WriteAsciiRecord(Context& ctx, const TStatement& c) {
         const auto byte = static_cast<size_t>(k) < c.Operands.size()
                               ? static_cast<uint8_t>(c.Operands[static_cast<size_t>(k)])
                               : uint8_t{0};
-        EmitNext(ctx, byte);
+        EmitNextByte(ctx, byte);
         if (k <= 5) column += HexDigits(byte, 2);
     }
     return column;

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "asm/DirectiveUtil.h"
 #include "common/Context.h"
 #include "common/Errout.h"
 #include "common/HexText.h"
@@ -40,6 +41,11 @@ void EmitByte(Context& ctx, int32_t address, uint8_t byte) {
     if (gap && !ctx.layout.ByteMode && (expected & 1) != 0) PutImageByte(ctx, 0);
     PutImageByte(ctx, byte);
     ctx.out.LastByte = byte;
+}
+
+void EmitNextByte(Context& ctx, uint8_t byte) {
+    EmitByte(ctx, ctx.out.CurAddr, byte);
+    ctx.out.CurAddr = Low32(static_cast<int64_t>(ctx.out.CurAddr) + 1);
 }
 
 void SetImagePosition(Context& ctx, int64_t position) {

@@ -42,7 +42,7 @@ void IncludeBinary(Context& ctx, const TStatement& c) {
         if (open) {
             const int byte = file.get();
             if (byte != std::ifstream::traits_type::eof()) {
-                EmitByte(ctx, ctx.out.CurAddr++, static_cast<uint8_t>(byte));
+                EmitNextByte(ctx, static_cast<uint8_t>(byte));
                 --n;
                 continue;
             }
@@ -52,10 +52,10 @@ void IncludeBinary(Context& ctx, const TStatement& c) {
         if (!name.empty()) {
             open = OpenInclude(ctx, file, name);
             if (open) continue;
-            EmitByte(ctx, ctx.out.CurAddr++, ctx.out.LastByte);  // the missing file's byte repeats the last one
+            EmitNextByte(ctx, ctx.out.LastByte);  // the missing file's byte repeats the last one
         } else {
             open = false;
-            EmitByte(ctx, ctx.out.CurAddr++, 0);
+            EmitNextByte(ctx, 0);
         }
         --n;
     }

@@ -13,6 +13,8 @@ struct TStatement;
 // One byte to the HEX writer and the image buffer; after a gap that follows an
 // odd address (outside byte mode) the buffer gets a 0 byte first.
 void EmitByte(Context& ctx, int32_t address, uint8_t byte);
+// EmitByte at CurAddr, then CurAddr moves on, wrapping like the 32-bit counter.
+void EmitNextByte(Context& ctx, uint8_t byte);
 // Moves the image position (".STARTCODE"); a position outside the buffer is refused.
 void SetImagePosition(Context& ctx, int64_t position);
 
