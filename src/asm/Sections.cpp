@@ -2,6 +2,7 @@
 // record (".ORG", ".ROMCONST", ".PHASE", ".DEPHASE", ".FLASHCHECK", ".FLASHCHECKB").
 #include <string>
 
+#include "asm/DirectiveUtil.h"
 #include "asm/PassTwoSteps.h"
 #include "common/Context.h"
 #include "common/Errout.h"
@@ -39,7 +40,7 @@ void OpenSection(Context& ctx, const TStatement& r, int32_t previousEnd) {
     s.PSectAdr = s.VSectAdr = r.Address;
     if (n > 2) {
         TSectHead& prev = p2.SectionTable[n - 1];
-        prev.SectSize = previousEnd - prev.PSectAdr;
+        prev.SectSize = Low32(static_cast<int64_t>(previousEnd) - prev.PSectAdr);  // addresses wrap at 32 bits
         if (r.Kind == '*') s.SectSize = 2;  // the check word
     }
     s.Flags = 0x20;

@@ -88,8 +88,11 @@ const HostileCase kCases[] = {
      "t.asm 2,1 Error: program image exceeds 589824 bytes"},
     {"HexAddressAtOneMebibyte", [] { return "  .ROMEND 1FFFFFH\r\n  .ORG 0FFFFEH\r\n  NOP\r\n  NOP\r\n"; },
      "t.asm 4,1 Error: HEX file address [$100000] beyond 1 MiB"},
-    {"CounterWrapsAtTwoGigabytes",  // the location counter passes 7FFFFFFFh in both passes
-     [] { return "  .ROMEND 7FFFFFFFH\r\n  .ORG 7FFFFFFEH\r\n  NOP\r\n  NOP\r\n  .WORDD 1,2\r\n"; },
+    {"CounterWrapsAtTwoGigabytes",  // the location counter and a section's size pass 7FFFFFFFh
+     [] {
+         return "  .ROMEND 7FFFFFFFH\r\n  .ORG 7FFFFFFEH\r\n  NOP\r\n  NOP\r\n  .WORDD 1,2\r\n"
+                "  .PHASE 7FFFFFFEH\r\n  NOP\r\n  .DEPHASE\r\n";
+     },
      "t.asm 3,1 Error: HEX file address [$7FFFFFFE] beyond 1 MiB"},
 };
 
