@@ -180,6 +180,7 @@ bool ConvertOperand(Context& ctx, const std::string& text, std::string_view t, i
             return true;
         default:
             if (t.size() == 1) {
+                ++ctx.expr.LocationReads;
                 value = ctx.layout.LocCounter;
                 return true;
             }
@@ -196,7 +197,10 @@ bool LookupSymbol(Context& ctx, const std::string& name, int64_t& value) {
     ctx.expr.LastSymKind = ' ';
     const auto& dict = ctx.sym.SymbolDict;
     const auto it = dict.find(name);
-    if (it == dict.end()) return false;
+    if (it == dict.end()) {
+        ++ctx.expr.LookupFailures;
+        return false;
+    }
     const TStatement& s = *it->second;
     if (s.Kind == 'E') {
         value = s.Value;

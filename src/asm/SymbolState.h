@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 
@@ -16,6 +17,10 @@ struct SymbolState {
 struct ExprState {
     bool AddrUsed = false;
     char LastSymKind = ' ';
+    // What an evaluation read besides its text and fixed values: names not (yet)
+    // defined, and the location counter ("$"). Only ever counted up.
+    int64_t LookupFailures = 0;
+    int64_t LocationReads = 0;
 };
 
 }  // namespace vantor
