@@ -1,6 +1,8 @@
 #include "asm/Directives.h"
 
+#include <cstring>
 #include <string>
+#include <string_view>
 
 #include "asm/DirectiveHandlers.h"
 #include "asm/Scanner.h"
@@ -13,7 +15,7 @@ namespace vantor {
 namespace {
 
 struct TDirective {
-    const char* Word;
+    std::string_view Word;
     void (*Handler)(Context&);
 };
 
@@ -64,9 +66,12 @@ constexpr TDirective kDirectives[] = {
 // "%." stands for the current unit: "%.X" becomes "MAIN.X" after ".UNIT MAIN".
 void SubstituteUnitName(Context& ctx) {
     auto& s = ctx.scan;
-    const std::string& unit = ctx.layout.UnitName;
-    for (size_t p = s.LineText.find("%."); p != std::string::npos; p = s.LineText.find("%.", p + unit.size())) {
-        s.LineText.replace(p, 1, unit);
+    // Most lines hold no "%" at all: one memchr settles that.
+    if (std::memchr(s.LineText.data(), '%', s.LineText.size()) != nullptr) {
+        const std::string& unit = ctx.layout.UnitName;
+        for (size_t p = s.LineText.find("%."); p != std::string::npos; p = s.LineText.find("%.", p + unit.size())) {
+            s.LineText.replace(p, 1, unit);
+        }
     }
     s.LineLen = static_cast<int32_t>(s.LineText.size());
 }
@@ -89,10 +94,10 @@ void ProcessInstruction(Context& ctx, const std::string& mnemonic) {
 }  // namespace
 
 void ProcessStatement(Context& ctx) {
-    std::string word;
-    if (!NextToken(ctx, word)) return;
+    const std::string_view word = NextTokenView(ctx);
+    if (word.empty()) return;
     if (word[0] != '.') {
-        ProcessInstruction(ctx, word);
+        ProcessInstruction(ctx, std::string(word));
         return;
     }
     for (const TDirective& d : kDirectives) {

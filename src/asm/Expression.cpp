@@ -102,14 +102,16 @@ bool EndsExpression(unsigned char c) { return c == ',' || c == '/' || c == ';'; 
 // After an operand failed: hand back the whole operand text from the start of
 // the expression up to the next ",", "/" or ";", and move LinePos past that
 // delimiter (past the end of the line when there is none).
-bool RecoverOperandText(Context& ctx, int32_t start, std::string& token) {
+bool RecoverOperandText(Context& ctx, int32_t start, std::string_view& token) {
     auto& s = ctx.scan;
     s.LinePos = start;
     while (s.LinePos <= s.LineLen && s.At(s.LinePos) == ' ') ++s.LinePos;
     const int32_t first = s.LinePos;
     while (s.LinePos <= s.LineLen && !EndsExpression(s.At(s.LinePos))) ++s.LinePos;
-    token.clear();
-    if (s.LinePos > first) token.assign(s.LineText, static_cast<size_t>(first) - 1, static_cast<size_t>(s.LinePos - first));
+    token = {};
+    if (s.LinePos > first) {
+        token = std::string_view(s.LineText).substr(static_cast<size_t>(first) - 1, static_cast<size_t>(s.LinePos - first));
+    }
     ++s.LinePos;
     return false;
 }
@@ -133,18 +135,37 @@ bool ConvertDigits(std::string_view digits, unsigned base, size_t maxDigits, uin
     return true;
 }
 
-// `name` is either the whole `text` or a part of it after a sign: only the
-// second case needs a copy for the dictionary lookup.
-bool LookupName(Context& ctx, const std::string& text, std::string_view name, int64_t& value) {
-    if (name.size() == text.size()) return LookupSymbol(ctx, text, value);
-    return LookupSymbol(ctx, std::string(name), value);
+// The dictionary lookup behind LookupSymbol, on a view of the name.
+bool LookupName(Context& ctx, std::string_view name, int64_t& value) {
+    ctx.expr.LastSymKind = ' ';
+    const TSymbolDict::Entry* e = ctx.sym.SymbolDict.find(name);
+    if (e == nullptr) {
+        ++ctx.expr.LookupFailures;
+        return false;
+    }
+    const TStatement& s = *e->second;
+    if (s.Kind == 'E') {
+        value = s.Value;
+    } else {
+        value = s.Address;
+        ctx.expr.AddrUsed = true;
+    }
+    ctx.expr.LastSymKind = s.Kind;
+    return true;
+}
+
+bool HasSign(std::string_view t) {
+    for (const char c : t) {
+        if (c == '+' || c == '-') return true;
+    }
+    return false;
 }
 
 // One operand without its sign.
-bool ConvertOperand(Context& ctx, const std::string& text, std::string_view t, int64_t& value) {
+bool ConvertOperand(Context& ctx, std::string_view t, int64_t& value) {
     if (t.empty() || !(t[0] == '$' || IsDigit(static_cast<unsigned char>(t[0]))) ||
-        t.find_first_of("+-") != std::string_view::npos) {
-        return LookupName(ctx, text, t, value);
+        HasSign(t)) {
+        return LookupName(ctx, t, value);
     }
     const unsigned char last = static_cast<unsigned char>(t.back());
     char form;
@@ -160,7 +181,7 @@ bool ConvertOperand(Context& ctx, const std::string& text, std::string_view t, i
             case 'B': if (c != '0' && c != '1') return false; break;
             case 'D': if (!IsDigit(c)) return false; break;
             case 'H': if (!IsHexDigit(c)) return false; break;
-            default: if (c != '$' && !IsHexDigit(c)) return LookupName(ctx, text, t, value); break;
+            default: if (c != '$' && !IsHexDigit(c)) return LookupName(ctx, t, value); break;
         }
     }
 
@@ -171,11 +192,11 @@ bool ConvertOperand(Context& ctx, const std::string& text, std::string_view t, i
             value = Signed(v);
             return true;
         case 'D':
-            if (!ConvertDigits(t, 10, 10, v) || v > 2147483647u) return LookupName(ctx, text, t, value);
+            if (!ConvertDigits(t, 10, 10, v) || v > 2147483647u) return LookupName(ctx, t, value);
             value = Signed(v);
             return true;
         case 'H':
-            if (!ConvertDigits(t.substr(0, t.size() - 1), 16, 16, v)) return LookupName(ctx, text, t, value);
+            if (!ConvertDigits(t.substr(0, t.size() - 1), 16, 16, v)) return LookupName(ctx, t, value);
             value = Signed(v);
             return true;
         default:
@@ -185,34 +206,14 @@ bool ConvertOperand(Context& ctx, const std::string& text, std::string_view t, i
                 return true;
             }
             // "$" numbers are 32-bit two's complement, widened with their sign.
-            if (!ConvertDigits(t.substr(1), 16, 8, v)) return LookupName(ctx, text, t, value);
+            if (!ConvertDigits(t.substr(1), 16, 8, v)) return LookupName(ctx, t, value);
             value = static_cast<int32_t>(static_cast<uint32_t>(v));
             return true;
     }
 }
 
-}  // namespace
-
-bool LookupSymbol(Context& ctx, const std::string& name, int64_t& value) {
-    ctx.expr.LastSymKind = ' ';
-    const auto& dict = ctx.sym.SymbolDict;
-    const auto it = dict.find(name);
-    if (it == dict.end()) {
-        ++ctx.expr.LookupFailures;
-        return false;
-    }
-    const TStatement& s = *it->second;
-    if (s.Kind == 'E') {
-        value = s.Value;
-    } else {
-        value = s.Address;
-        ctx.expr.AddrUsed = true;
-    }
-    ctx.expr.LastSymKind = s.Kind;
-    return true;
-}
-
-bool ParseNumber(Context& ctx, const std::string& text, int64_t& value) {
+// ParseNumber on a view of the operand text.
+bool ParseOperand(Context& ctx, std::string_view text, int64_t& value) {
     value = 0;
     if (text.empty()) return false;
     if (text[0] == '\'') {
@@ -227,15 +228,16 @@ bool ParseNumber(Context& ctx, const std::string& text, int64_t& value) {
         t.remove_prefix(1);
         while (!t.empty() && IsBlank(static_cast<unsigned char>(t[0]))) t.remove_prefix(1);
     }
-    if (!ConvertOperand(ctx, text, t, value)) return false;
+    if (!ConvertOperand(ctx, t, value)) return false;
     if (negate) value = Signed(0 - Bits(value));
     return true;
 }
 
-bool EvaluateExpression(Context& ctx, int64_t& result, std::string& token) {
+// EvaluateExpression with the token handed back as a view into LineText.
+bool Evaluate(Context& ctx, int64_t& result, std::string_view& token) {
     auto& s = ctx.scan;
     result = 0;
-    token.clear();
+    token = {};
     ctx.expr.LastSymKind = ' ';
     const int32_t start = s.LinePos;
 
@@ -244,17 +246,19 @@ bool EvaluateExpression(Context& ctx, int64_t& result, std::string& token) {
     const bool negate = c == '-';
     if (c == '+' || c == '-') ++s.LinePos;
 
-    if (!NextToken(ctx, token)) return false;
+    token = NextTokenView(ctx);
+    if (token.empty()) return false;
     bool complement = false;
-    if (std::string_view(token) == "NOTB") {
+    if (token == "NOTB") {
         SkipBlanks(ctx);
-        if (!NextToken(ctx, token)) {
+        token = NextTokenView(ctx);
+        if (token.empty()) {
             ReportExpected(ctx, "Address or expression");
             return false;
         }
         complement = true;
     }
-    if (!ParseNumber(ctx, token, result)) return RecoverOperandText(ctx, start, token);
+    if (!ParseOperand(ctx, token, result)) return RecoverOperandText(ctx, start, token);
     uint64_t v = Bits(result);
     if (complement) v = ~v & 0xFFu;
     if (negate) v = 0 - v;
@@ -266,9 +270,10 @@ bool EvaluateExpression(Context& ctx, int64_t& result, std::string& token) {
     // The chain of "+" and "-": only the first may have blanks before it.
     while (s.LinePos <= s.LineLen && ((c = s.At(s.LinePos)) == '+' || c == '-')) {
         ++s.LinePos;
-        if (!NextToken(ctx, token)) return false;
+        token = NextTokenView(ctx);
+        if (token.empty()) return false;
         int64_t operand;
-        if (!ParseNumber(ctx, token, operand)) return RecoverOperandText(ctx, start, token);
+        if (!ParseOperand(ctx, token, operand)) return RecoverOperandText(ctx, start, token);
         result = Signed(c == '+' ? Bits(result) + Bits(operand) : Bits(result) - Bits(operand));
     }
 
@@ -279,15 +284,34 @@ bool EvaluateExpression(Context& ctx, int64_t& result, std::string& token) {
 
     const NamedOperator* op = FindNamedOperator(s);
     if (op == nullptr) return true;
-    NextToken(ctx, token);  // the operator word
-    if (!NextToken(ctx, token)) {
+    NextTokenView(ctx);  // the operator word
+    token = NextTokenView(ctx);
+    if (token.empty()) {
         ReportExpected(ctx, "Address or expression");
         return false;
     }
     int64_t right;
-    if (!ParseNumber(ctx, token, right)) return RecoverOperandText(ctx, start, token);
+    if (!ParseOperand(ctx, token, right)) return RecoverOperandText(ctx, start, token);
     result = Apply(*op, result, right);
     return true;
+}
+
+}  // namespace
+
+bool LookupSymbol(Context& ctx, const std::string& name, int64_t& value) { return LookupName(ctx, name, value); }
+
+bool ParseNumber(Context& ctx, const std::string& text, int64_t& value) { return ParseOperand(ctx, text, value); }
+
+bool EvaluateExpression(Context& ctx, int64_t& result, std::string& token) {
+    std::string_view view;
+    const bool ok = Evaluate(ctx, result, view);
+    AssignText(token, view);
+    return ok;
+}
+
+bool EvaluateExpression(Context& ctx, int64_t& result) {
+    std::string_view token;
+    return Evaluate(ctx, result, token);
 }
 
 }  // namespace vantor

@@ -1,6 +1,8 @@
 #include "asm/Labels.h"
 
 #include <algorithm>
+#include <string>
+#include <string_view>
 
 #include "asm/Directives.h"
 #include "asm/Expression.h"
@@ -53,8 +55,8 @@ void DefineAddressEquate(Context& ctx, TStatement& r) {
 
 void DefineLabel(Context& ctx) {
     auto& s = ctx.scan;
-    std::string name;
-    NextToken(ctx, name);
+    // Views into LineText, which stays as it is until the label is blanked out.
+    const std::string_view name = NextTokenView(ctx);
     bool isLabel = false;
     if (s.At(s.LinePos) == ':') {
         isLabel = true;
@@ -67,11 +69,9 @@ void DefineLabel(Context& ctx) {
     if (!ctx.sym.SymbolDict.try_emplace(name, &r).second) ReportError(ctx, "Duplicate label");
 
     if (!isLabel) {
-        std::string word;
-        NextToken(ctx, word);
+        const std::string_view word = NextTokenView(ctx);
         if (word == ".EQU") {
-            std::string token;
-            if (!EvaluateExpression(ctx, r.Value, token)) ReportExpected(ctx, "Parameter or expression");
+            if (!EvaluateExpression(ctx, r.Value)) ReportExpected(ctx, "Parameter or expression");
         } else if (word == ".ADDRI") {
             DefineAddressEquate(ctx, r);
             return;
@@ -81,7 +81,7 @@ void DefineLabel(Context& ctx) {
     }
 
     r.SrcLine = s.LineNo;
-    r.Tag = std::move(name);
+    r.Tag = name;
     if (isLabel) {
         ctx.layout.LocCounter = AlignWord(ctx, ctx.layout.LocCounter);
         // The statement after the label is stored without it.

@@ -1,6 +1,7 @@
 #include "asm/LineReader.h"
 
 #include <string>
+#include <string_view>
 
 #include "asm/Directives.h"
 #include "asm/Labels.h"
@@ -27,48 +28,127 @@ void DefineRegisterNames(Context& ctx) {
     for (const char* line : kPointerNames) define(line);
 }
 
-// Cuts a ";" or "//" comment. Only the first ";" and the first "/" are looked
+// Characters that the comment cut and the line class look for.
+struct LineMarks {
+    size_t Semicolon = std::string_view::npos;  // the first of each
+    size_t Slash = std::string_view::npos;
+    size_t Colon = std::string_view::npos;
+    bool Ascii = false;  // ".ASCII" somewhere in the line
+};
+
+// Per character code: is it one FindLineMarks records, and its form after
+// NormaliseCase (upper case, TAB as blank).
+struct LineCharTable {
+    bool Mark[256] = {};
+    char Normal[256] = {};
+    constexpr LineCharTable() {
+        for (int c = 0; c < 256; ++c) Normal[c] = static_cast<char>(c);
+        for (int c = 'a'; c <= 'z'; ++c) Normal[c] = static_cast<char>(c - 'a' + 'A');
+        Normal[static_cast<unsigned char>('\t')] = ' ';
+        for (const char c : {';', '/', ':', '.'}) Mark[static_cast<unsigned char>(c)] = true;
+    }
+};
+constexpr LineCharTable kLineChars;
+
+LineMarks FindLineMarks(std::string_view line) {
+    LineMarks m;
+    const size_t n = line.size();
+    for (size_t i = 0; i < n; ++i) {
+        const char c = line[i];
+        if (!kLineChars.Mark[static_cast<unsigned char>(c)]) continue;
+        switch (c) {
+            case ';': if (m.Semicolon == std::string_view::npos) m.Semicolon = i; break;
+            case '/': if (m.Slash == std::string_view::npos) m.Slash = i; break;
+            case ':': if (m.Colon == std::string_view::npos) m.Colon = i; break;
+            default: if (!m.Ascii && line.compare(i, 6, ".ASCII") == 0) m.Ascii = true; break;
+        }
+    }
+    return m;
+}
+
+// The length of the line without its ";" or "//" comment and without trailing
+// characters below code 33. Only the first ";" and the first "/" are looked
 // at; a ";" between single quotes is the character constant, and ".ASCII"
 // lines keep everything because their strings may hold either character.
-void RemoveComment(std::string& line) {
-    if (line.find(".ASCII") == std::string::npos) {
-        const size_t semi = line.find(';');
-        if (semi != std::string::npos &&
-            !(semi > 0 && semi + 1 < line.size() && line[semi - 1] == '\'' && line[semi + 1] == '\'')) {
-            line.erase(semi);
+size_t CommentCut(std::string_view line, const LineMarks& m) {
+    size_t cut = line.size();
+    if (!m.Ascii) {
+        const size_t semi = m.Semicolon;
+        if (semi != std::string_view::npos &&
+            !(semi > 0 && semi + 1 < cut && line[semi - 1] == '\'' && line[semi + 1] == '\'')) {
+            cut = semi;
         }
-        const size_t slash = line.find('/');
-        if (slash != std::string::npos && slash + 1 < line.size() && line[slash + 1] == '/') line.erase(slash);
+        const size_t slash = m.Slash;
+        if (slash != std::string_view::npos && slash + 1 < cut && line[slash + 1] == '/') cut = slash;
     }
-    TrimTrailingControls(line);
+    while (cut > 0 && static_cast<unsigned char>(line[cut - 1]) < 33) --cut;
+    return cut;
 }
 
 // Upper case and TAB to blank up to the first double quote; a character
 // constant such as 'a' keeps its case.
-void NormaliseCase(ScannerState& s) {
-    char* const text = &s.LineText[0];
-    const size_t len = static_cast<size_t>(s.LineLen) <= s.LineText.size() ? static_cast<size_t>(s.LineLen) : 0;
+void NormaliseCase(char* text, size_t len) {
     size_t i = 0;
     while (i < len) {
-        if (i + 2 < len && text[i] == '\'' && text[i + 2] == '\'') {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c == '\'' && i + 2 < len && text[i + 2] == '\'') {
             i += 3;
             continue;
         }
-        char& c = text[i];
         if (c == '"') break;
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-        else if (c == '\t') c = ' ';
+        text[i] = kLineChars.Normal[c];
         ++i;
     }
+}
+
+// ClassifyLine's decision, on a line cut of its comment: the letter case and
+// TABs that NormaliseCase changes play no part in it.
+int ClassOfCutLine(std::string_view line, size_t colon) {
+    const unsigned char first = static_cast<unsigned char>(line[0]);
+    if (IsBlank(first)) {
+        if (colon >= line.size()) return LineStatement;
+        size_t p = 0;
+        while (p < line.size() && IsBlank(static_cast<unsigned char>(line[p]))) ++p;
+        while (p < line.size() && !IsBlank(static_cast<unsigned char>(line[p])) && line[p] != ':') ++p;
+        return p < line.size() && line[p] == ':' ? LineLabel : LineStatement;
+    }
+    if (first == '$' || first == '_' || (first >= 'A' && first <= 'Z') || (first >= 'a' && first <= 'z')) {
+        return LineLabel;
+    }
+    if (first == ';' || (first == '/' && line.size() > 1 && line[1] == '/')) return LineComment;
+    return LineIgnore;
+}
+
+// One source line as CleanSourceLine and ClassifyLine leave it, made in one
+// copy: the line is cut, classified and trimmed before it reaches LineText.
+// LineIgnore for a line that is empty once cut (ClassifyLine is not asked).
+int TakeSourceLine(ScannerState& s, std::string_view raw) {
+    const LineMarks marks = FindLineMarks(raw);
+    const std::string_view line = raw.substr(0, CommentCut(raw, marks));
+    s.LinePos = 1;
+    if (line.empty()) {
+        s.LineText.clear();
+        s.LineLen = 0;
+        return LineIgnore;
+    }
+    const int result = ClassOfCutLine(line, marks.Colon);
+    // Leading controls are never quotes, so normalising the trimmed text
+    // changes the same characters as normalising the whole cut line.
+    size_t begin = 0;
+    while (static_cast<unsigned char>(line[begin]) < 33) ++begin;
+    AssignText(s.LineText, line.substr(begin));
+    NormaliseCase(&s.LineText[0], s.LineText.size());
+    s.LineLen = static_cast<int32_t>(s.LineText.size());
+    return result;
 }
 
 }  // namespace
 
 void CleanSourceLine(Context& ctx) {
     auto& s = ctx.scan;
-    RemoveComment(s.LineText);
+    s.LineText.erase(CommentCut(s.LineText, FindLineMarks(s.LineText)));
     s.LineLen = static_cast<int32_t>(s.LineText.size());
-    NormaliseCase(s);
+    NormaliseCase(&s.LineText[0], s.LineText.size());
     s.LinePos = 1;
 }
 
@@ -82,14 +162,12 @@ void ReadSourceLines(Context& ctx) {
     DefineRegisterNames(ctx);
 
     s.LineNo = 1;
-    while (!s.EndSeen && ctx.app.SourceFile.ReadLine(s.LineText)) {
-        CleanSourceLine(ctx);
-        if (s.LineLen > 0) {
-            switch (ClassifyLine(ctx)) {
-                case LineStatement: ProcessStatement(ctx); break;
-                case LineLabel: DefineLabel(ctx); break;
-                default: break;  // comment lines and lines that begin with anything else
-            }
+    std::string_view raw;
+    while (!s.EndSeen && ctx.app.SourceFile.NextLine(raw)) {
+        switch (TakeSourceLine(s, raw)) {
+            case LineStatement: ProcessStatement(ctx); break;
+            case LineLabel: DefineLabel(ctx); break;
+            default: break;  // empty and comment lines, lines that begin with anything else
         }
         ++s.LineNo;
     }

@@ -1,52 +1,77 @@
 #include "asm/Scanner.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "common/Context.h"
 
 namespace vantor {
 
-bool IsTokenEnd(unsigned char c) {
-    switch (c) {
-        case ' ': case '\t': case '(': case ')': case '+':
-        case ',': case '-': case '/': case ':': case ';':
-            return true;
-        default:
-            return false;
+namespace {
+
+// The token-end characters as a table over all 256 codes: NextToken tests one
+// per character of every token.
+struct TokenEndTable {
+    bool Ends[256] = {};
+    constexpr TokenEndTable() {
+        for (const char c : {' ', '\t', '(', ')', '+', ',', '-', '/', ':', ';'}) Ends[static_cast<unsigned char>(c)] = true;
     }
+};
+constexpr TokenEndTable kTokenEnds;
+
+// The last position the scanner may read: LineLen, or the text's end when
+// LineLen runs past it (positions beyond the text read as 0).
+int32_t ReadableEnd(const ScannerState& s) {
+    return std::min(s.LineLen, static_cast<int32_t>(s.LineText.size()));
 }
+
+}  // namespace
+
+bool IsTokenEnd(unsigned char c) { return kTokenEnds.Ends[c]; }
 
 void SkipBlanks(Context& ctx) {
     auto& s = ctx.scan;
-    while (s.LinePos <= s.LineLen && IsBlank(s.At(s.LinePos))) ++s.LinePos;
+    if (s.LinePos < 1) return;
+    const int32_t stop = ReadableEnd(s);
+    const char* const text = s.LineText.data();
+    int32_t p = s.LinePos;
+    while (p <= stop && IsBlank(static_cast<unsigned char>(text[p - 1]))) ++p;
+    s.LinePos = p;
+}
+
+std::string_view NextTokenView(Context& ctx) {
+    SkipBlanks(ctx);
+    auto& s = ctx.scan;
+    int32_t p = s.LinePos;
+    if (p < 1 || p > s.LineLen) return {};
+    const int32_t stop = ReadableEnd(s);
+    if (p > stop) {
+        s.LinePos = s.LineLen + 1;
+        return {};
+    }
+    const char* const text = s.LineText.data();
+    const unsigned char first = static_cast<unsigned char>(text[p - 1]);
+    if (first == '\'') {
+        // A character constant runs to the closing quote, blanks and stop characters included.
+        int32_t q = p + 1;
+        while (q <= stop && text[q - 1] != '\'') ++q;
+        if (q <= stop) ++q;  // the closing quote
+        else q = s.LineLen + 1;
+        s.LinePos = q;
+        return {text + p - 1, static_cast<size_t>(std::min(q, stop + 1) - p)};
+    }
+    // A 191 byte in front of a token is stepped over: the tail of a byte-order mark.
+    if (first == 191 && p < s.LineLen) ++p;
+    const int32_t start = p;
+    while (p <= stop && !kTokenEnds.Ends[static_cast<unsigned char>(text[p - 1])]) ++p;
+    s.LinePos = p > stop && s.LineLen > stop ? s.LineLen + 1 : p;
+    return {text + start - 1, static_cast<size_t>(p - start)};
 }
 
 bool NextToken(Context& ctx, std::string& token) {
-    auto& s = ctx.scan;
-    token.clear();
-    SkipBlanks(ctx);
-    if (s.LinePos < 1 || s.LinePos > s.LineLen) return false;
-    const size_t start = static_cast<size_t>(s.LinePos) - 1;
-    if (s.At(s.LinePos) == '\'') {
-        // A character constant runs to the closing quote, blanks and stop characters included.
-        int32_t p = s.LinePos + 1;
-        while (p <= s.LineLen && s.At(p) != '\'') ++p;
-        if (p <= s.LineLen) ++p;  // the closing quote
-        token.assign(s.LineText, start, static_cast<size_t>(p - s.LinePos));
-        s.LinePos = p;
-        return true;
-    }
-    // A 191 byte in front of a token is stepped over: the tail of a byte-order mark.
-    if (s.At(s.LinePos) == 191 && s.LinePos < s.LineLen) ++s.LinePos;
-    const int32_t first = s.LinePos;
-    // Read in place up to the text's end; any positions past it read as 0, which ends no token.
-    const int32_t stop = std::min(s.LineLen, static_cast<int32_t>(s.LineText.size()));
-    const char* const text = s.LineText.data();
-    int32_t p = s.LinePos;
-    while (p <= stop && !IsTokenEnd(static_cast<unsigned char>(text[p - 1]))) ++p;
-    s.LinePos = p > stop && s.LineLen > stop ? s.LineLen + 1 : p;
-    token.assign(s.LineText, static_cast<size_t>(first) - 1, static_cast<size_t>(s.LinePos - first));
-    return !token.empty();
+    const std::string_view t = NextTokenView(ctx);
+    AssignText(token, t);
+    return !t.empty();
 }
 
 bool ReadQuotedString(Context& ctx, std::string& text) {
@@ -104,8 +129,18 @@ int32_t AlignWord(const Context& ctx, int32_t address) {
     return ctx.layout.ByteMode ? address : static_cast<int32_t>((static_cast<uint32_t>(address) + 1u) & ~1u);
 }
 
+void AssignText(std::string& dst, std::string_view text) {
+    const std::less<const char*> before;
+    if (!text.empty() && !before(text.data(), dst.data()) && before(text.data(), dst.data() + dst.size())) {
+        dst.assign(text.data(), text.size());  // a part of dst itself
+        return;
+    }
+    dst.clear();
+    dst.append(text.data(), text.size());
+}
+
 void SetLine(Context& ctx, std::string_view text) {
-    ctx.scan.LineText.assign(text.data(), text.size());
+    AssignText(ctx.scan.LineText, text);
     ctx.scan.LineLen = static_cast<int32_t>(text.size());
     ctx.scan.LinePos = 1;
 }

@@ -22,9 +22,15 @@ bool IsTokenEnd(unsigned char c);
 
 void SkipBlanks(Context& ctx);
 bool NextToken(Context& ctx, std::string& token);
+// NextToken without the copy: the token as a view into LineText, valid until
+// LineText changes; empty when NextToken would give false.
+std::string_view NextTokenView(Context& ctx);
 bool ReadQuotedString(Context& ctx, std::string& text);
 int ClassifyLine(Context& ctx);
 int32_t AlignWord(const Context& ctx, int32_t address);
+// dst := text, where text may point into dst itself. Cheaper than
+// std::string::assign for the short texts the scanner hands around.
+void AssignText(std::string& dst, std::string_view text);
 // Replace LineText (and LineLen) and put LinePos at 1.
 void SetLine(Context& ctx, std::string_view text);
 // Remove trailing (or leading and trailing) characters with codes below 33.

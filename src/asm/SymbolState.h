@@ -1,17 +1,15 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
-#include <unordered_map>
 
-#include "asm/Statement.h"
+#include "asm/SymbolDict.h"
 
 namespace vantor {
 
 struct SymbolState {
     SymbolState() { SymbolDict.reserve(20000); }
     // Name -> the record that defines it; entries are only ever added.
-    std::unordered_map<std::string, TStatement*> SymbolDict;
+    TSymbolDict SymbolDict;
 };
 
 struct ExprState {

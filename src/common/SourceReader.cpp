@@ -1,6 +1,7 @@
 #include "common/SourceReader.h"
 
 #include <cstdio>
+#include <cstring>
 
 namespace vantor {
 
@@ -36,14 +37,21 @@ void SourceReader::Close() {
 }
 
 bool SourceReader::ReadLine(std::string& line) {
+    std::string_view view;
+    if (!NextLine(view)) return false;
+    line.assign(view.data(), view.size());
+    return true;
+}
+
+bool SourceReader::NextLine(std::string_view& line) {
     if (AtEnd()) return false;
-    size_t end = text_.find('\n', pos_);
-    size_t next = end == std::string::npos ? text_.size() : end + 1;
-    if (end == std::string::npos) end = text_.size();
-    size_t len = end - pos_;
-    if (len > 0 && text_[pos_ + len - 1] == '\r') --len;
-    line.assign(text_, pos_, len);
-    pos_ = next;
+    const char* const begin = text_.data() + pos_;
+    const size_t left = text_.size() - pos_;
+    const void* const lf = std::memchr(begin, '\n', left);
+    size_t len = lf ? static_cast<size_t>(static_cast<const char*>(lf) - begin) : left;
+    pos_ += lf ? len + 1 : len;
+    if (len > 0 && begin[len - 1] == '\r') --len;
+    line = std::string_view(begin, len);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace vantor {
 
@@ -15,6 +16,8 @@ public:
     void Close();
     // Next line without its line end; false at the end of the file.
     bool ReadLine(std::string& line);
+    // The same without the copy: a view into the file's text, valid until Close or Open.
+    bool NextLine(std::string_view& line);
     bool AtEnd() const { return !open_ || pos_ >= text_.size(); }
 
 private:

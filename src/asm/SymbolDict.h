@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace vantor {
+
+struct TStatement;
+
+// Symbol name -> the record that defines it. Entries are only ever added,
+// never changed or removed. Names are looked up as string_views (the
+// evaluator's operands are views into the line) and kept in blocks of their
+// own, so neither a lookup nor a later insertion moves or copies them.
+class TSymbolDict {
+public:
+    struct Entry {
+        std::string_view first;
+        TStatement* second = nullptr;
+    };
+
+    // Null when the name is absent; end() is that null.
+    const Entry* find(std::string_view name) const;
+    const Entry* end() const { return nullptr; }
+    size_t count(std::string_view name) const { return find(name) ? 1 : 0; }
+    // The record behind a name that must be present (std::out_of_range otherwise).
+    TStatement* at(std::string_view name) const;
+    // Enters the name unless it is present; second is false when it was.
+    std::pair<const Entry*, bool> emplace(std::string_view name, TStatement* record);
+    std::pair<const Entry*, bool> try_emplace(std::string_view name, TStatement* record) {
+        return emplace(name, record);
+    }
+    // Room for n names without growing.
+    void reserve(size_t n);
+    size_t size() const { return count_; }
+
+private:
+    struct Slot {
+        Entry entry;  // entry.second is null in a free slot
+        uint32_t hash = 0;
+    };
+    static uint32_t Hash(std::string_view name);
+    // The slot holding `name`, or the free slot where it would go.
+    size_t Probe(std::string_view name, uint32_t hash) const;
+    std::string_view StoreName(std::string_view name);
+    void Rehash(size_t slotCount);
+
+    std::vector<Slot> slots_;  // a power of two in size, at most 3/4 used
+    size_t count_ = 0;
+    std::vector<std::unique_ptr<char[]>> nameBlocks_;
+    char* nameFree_ = nullptr;
+    size_t nameLeft_ = 0;
+};
+
+}  // namespace vantor
