@@ -71,10 +71,17 @@ void FinishEquate(Context& ctx, TStatement& r) {
 void FinishInstruction(Context& ctx, TStatement& r, TWalkMode mode) {
     ctx.expr.AddrUsed = false;
     if (mode == TWalkMode::Settle) {
-        // Only the size matters here; the final walk encodes the record itself.
-        TStatement trial = r;
-        EncodeStatement(ctx, trial);
-        r.Size = trial.Size;
+        // Only the size matters here; the final walk encodes the record itself,
+        // so what the encoder may change is put back, its text only when cleared.
+        const int64_t value = r.Value;
+        const int32_t extra = r.Extra, row = r.InstrIndex;
+        std::string& text = ctx.pass2.SettleText;
+        text.assign(r.Operands.view());
+        EncodeStatement(ctx, r);
+        r.Value = value;
+        r.Extra = extra;
+        r.InstrIndex = row;
+        if (r.Operands.size() != text.size()) r.Operands = text;
         return;
     }
     // Every address is final now, so a success finishes the record whatever

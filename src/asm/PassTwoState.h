@@ -37,6 +37,7 @@ struct PassTwoState {
     bool FlashCheckSeen = false;
     bool FlashCheckBSeen = false;
     bool SectionTableFull = false;  // a section beyond the table was reported
+    std::string SettleText;         // an instruction's text while a settling walk encodes it
 };
 
 }  // namespace vantor

@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <string_view>
+
 #include "asm/Statement.h"
 #include "common/Context.h"
 #include "common/HexText.h"
@@ -33,9 +36,21 @@ int ValueShift(char kind, int32_t size, int32_t j) {
 
 uint8_t ByteAt(uint32_t value, int shift) { return shift >= 32 ? 0 : static_cast<uint8_t>(value >> shift); }
 
+// Emits `count` bytes, byte i given by byteAt(i), in runs of a small buffer.
+template <typename ByteAtIndex>
+void EmitGenerated(Context& ctx, int32_t count, ByteAtIndex byteAt) {
+    uint8_t run[16];
+    for (int32_t done = 0; done < count;) {
+        const int32_t n = std::min<int32_t>(count - done, static_cast<int32_t>(sizeof run));
+        for (int32_t i = 0; i < n; ++i) run[i] = byteAt(done + i);
+        EmitBytes(ctx, run, n);
+        done += n;
+    }
+}
+
 }  // namespace
 
-std::string WriteCodeRecord(Context& ctx, TStatement& c) {
+std::string WriteCodeRecord(Context& ctx, TStatement& c, bool withColumn) {
     const HexState& h = ctx.hex;
     if (c.Kind == '*') {
         // Every address below the check end counts, a missing byte as FFh.
@@ -49,29 +64,35 @@ std::string WriteCodeRecord(Context& ctx, TStatement& c) {
     if (c.Size > 4) {  // a ".WORDD" with two items: the first one stands in Extra
         const int32_t n = c.Size - 4;
         const auto extra = static_cast<uint32_t>(c.Extra);
-        column = HexDigits(extra, 2 * n);
+        if (withColumn) column = HexDigits(extra, 2 * n);
         ctx.out.CurAddr = c.Address;
-        for (int32_t k = n; k >= 1; --k) EmitNextByte(ctx, ByteAt(extra, WordRuleShift(k)));
+        EmitGenerated(ctx, n, [&](int32_t i) { return ByteAt(extra, WordRuleShift(n - i)); });
         c.Address = ctx.out.CurAddr;
         c.Size = 4;
     }
     const auto value = static_cast<uint32_t>(c.Value);
-    column += HexDigits(value, 2 * c.Size);
+    if (withColumn) column += HexDigits(value, 2 * c.Size);
     ctx.out.CurAddr = c.Address;
-    for (int32_t j = 0; j < c.Size; ++j) EmitNextByte(ctx, ByteAt(value, ValueShift(c.Kind, c.Size, j)));
+    const char kind = c.Kind;
+    const int32_t size = c.Size;
+    EmitGenerated(ctx, size, [&](int32_t j) { return ByteAt(value, ValueShift(kind, size, j)); });
     return column;
 }
 
-std::string WriteAsciiRecord(Context& ctx, const TStatement& c) {
+std::string WriteAsciiRecord(Context& ctx, const TStatement& c, bool withColumn) {
     std::string column;
     ctx.out.CurAddr = c.Address;
-    for (int32_t k = 1; k <= c.Size; ++k) {
-        // Character 1 of Operands is the opening quote.
-        const auto byte = static_cast<size_t>(k) < c.Operands.size()
-                              ? static_cast<uint8_t>(c.Operands[static_cast<size_t>(k)])
-                              : uint8_t{0};
-        EmitNextByte(ctx, byte);
-        if (k <= 5) column += HexDigits(byte, 2);
+    // Character 1 of Operands is the opening quote.
+    const std::string_view text = c.Operands.view();
+    EmitGenerated(ctx, c.Size, [&](int32_t i) {
+        const auto k = static_cast<size_t>(i) + 1;
+        return k < text.size() ? static_cast<uint8_t>(text[k]) : uint8_t{0};
+    });
+    if (withColumn) {
+        for (int32_t k = 1; k <= c.Size && k <= 5; ++k) {
+            const auto at = static_cast<size_t>(k);
+            column += HexDigits(at < text.size() ? static_cast<uint8_t>(text[at]) : 0u, 2);
+        }
     }
     return column;
 }

@@ -1,5 +1,8 @@
 #include "output/HexWriter.h"
 
+#include <algorithm>
+#include <array>
+
 #include "common/Context.h"
 #include "common/Errout.h"
 #include "common/HexText.h"
@@ -8,16 +11,51 @@ namespace vantor {
 
 namespace {
 
-// Extended segment address records reach 1 MiB; nothing above can be addressed.
-constexpr int32_t kHexAddressLimit = 0x100000;
+// ":" + count, offset, type, 16 data bytes and the checksum as hex pairs, then CR LF.
+constexpr size_t kMaxLineLength = 1 + 2 * (1 + 2 + 1 + HexState::RecordCapacity + 1) + 2;
 
-std::string Hex2(int32_t v) { return HexDigits(static_cast<uint32_t>(v) & 0xFF, 2); }
+// The two upper-case hexadecimal digits of every byte value.
+const std::array<std::array<char, 2>, 256>& HexPairs() {
+    static const std::array<std::array<char, 2>, 256> pairs = [] {
+        static const char kDigits[] = "0123456789ABCDEF";
+        std::array<std::array<char, 2>, 256> t{};
+        for (size_t b = 0; b < t.size(); ++b) t[b] = {kDigits[b >> 4], kDigits[b & 0xF]};
+        return t;
+    }();
+    return pairs;
+}
 
-// Appends the two digits of a byte: the record text is built in place.
-void AppendHex2(std::string& text, uint32_t byte) {
-    static const char kDigits[] = "0123456789ABCDEF";
-    text.push_back(kDigits[(byte >> 4) & 0xF]);
-    text.push_back(kDigits[byte & 0xF]);
+char* PutHex2(const std::array<std::array<char, 2>, 256>& pairs, char* p, uint32_t byte) {
+    const std::array<char, 2>& pair = pairs[byte & 0xFF];
+    p[0] = pair[0];
+    p[1] = pair[1];
+    return p + 2;
+}
+
+// Writes one record line: its bytes with the two's-complement checksum.
+void WriteRecordLine(Context& ctx, uint32_t type, uint32_t offset, const uint8_t* bytes, int32_t count) {
+    const auto& pairs = HexPairs();
+    char line[kMaxLineLength];
+    char* p = line;
+    *p++ = ':';
+    uint32_t sum = static_cast<uint32_t>(count) + (offset >> 8) + (offset & 0xFF) + type;
+    p = PutHex2(pairs, p, static_cast<uint32_t>(count));
+    p = PutHex2(pairs, p, offset >> 8);
+    p = PutHex2(pairs, p, offset);
+    p = PutHex2(pairs, p, type);
+    for (int32_t i = 0; i < count; ++i) {
+        sum += bytes[i];
+        p = PutHex2(pairs, p, bytes[i]);
+    }
+    p = PutHex2(pairs, p, 0u - sum);
+    *p++ = '\r';
+    *p++ = '\n';
+    ctx.app.HexFile.Write(line, static_cast<size_t>(p - line));
+}
+
+void WriteDataRecord(Context& ctx) {
+    const HexState& h = ctx.hex;
+    WriteRecordLine(ctx, 0, static_cast<uint32_t>(h.HexRecStart), h.HexBytes, h.HexCount);
 }
 
 void CountStatistics(Context& ctx, int32_t address, uint8_t byte) {
@@ -33,34 +71,52 @@ void CountStatistics(Context& ctx, int32_t address, uint8_t byte) {
     }
 }
 
-void WriteDataRecord(Context& ctx) {
-    const HexState& h = ctx.hex;
-    std::string line;
-    line.reserve(h.HexRecord.size() + 5);
-    line.push_back(':');
-    AppendHex2(line, static_cast<uint32_t>(h.HexCount));
-    line += h.HexRecord;
-    AppendHex2(line, static_cast<uint32_t>(0 - (h.HexSum + h.HexCount)));
-    ctx.app.HexFile.WriteLine(line);
+// CountStatistics for a run of bytes, with the limits and sums held in locals.
+void CountRunStatistics(Context& ctx, int32_t address, const uint8_t* bytes, int32_t count) {
+    HexState& h = ctx.hex;
+    const LayoutState& lay = ctx.layout;
+    const int32_t flashEnd = lay.FlashCheckEnd, bootStart = lay.BootStart;
+    const bool allBoot = lay.BootApp;
+    uint32_t flashCount = h.FlashCount, flashSum = h.FlashSum, bootCount = h.BootCount, bootSum = h.BootSum;
+    for (int32_t i = 0; i < count; ++i) {
+        const int32_t a = address + i;
+        if (a < flashEnd) {
+            ++flashCount;
+            flashSum += bytes[i];
+        }
+        if (a >= bootStart || allBoot) {
+            ++bootCount;
+            bootSum += bytes[i];
+        }
+    }
+    h.FlashCount = flashCount;
+    h.FlashSum = static_cast<uint16_t>(flashSum);
+    h.BootCount = bootCount;
+    h.BootSum = static_cast<uint16_t>(bootSum);
 }
 
 void StartRecord(Context& ctx, int32_t address) {
     HexState& h = ctx.hex;
-    if (h.HexRecord != "000000") WriteDataRecord(ctx);
+    if (h.HexRecordStarted) WriteDataRecord(ctx);
+    h.HexRecordStarted = true;
     h.HexRecStart = address & 0xFFFF;
     if ((address >> 16) != h.HexSegment) {
         h.HexSegment = address >> 16;
-        const int32_t v = (h.HexSegment * 0x1000) & 0xFFFF;
-        ctx.app.HexFile.WriteLine(":02000002" + HexDigits(static_cast<uint32_t>(v), 4) +
-                                  Hex2(0 - (4 + (v & 0xFF) + (v >> 8))));
+        // The segment base (address bits 16-19 times 1000h), high byte first.
+        const uint8_t base[2] = {static_cast<uint8_t>((h.HexSegment << 4) & 0xF0), 0};
+        WriteRecordLine(ctx, 2, 0, base, 2);
     }
-    h.HexRecord.clear();  // keeps its room: no allocation per record
-    AppendHex2(h.HexRecord, static_cast<uint32_t>(h.HexRecStart) >> 8);
-    AppendHex2(h.HexRecord, static_cast<uint32_t>(h.HexRecStart));
-    h.HexRecord += "00";
-    h.HexSum = (h.HexRecStart & 0xFF) + (h.HexRecStart >> 8);
     h.HexCount = 0;
     ctx.layout.LocCounter = address;
+}
+
+// A byte at an address below the limit.
+inline void AddByte(Context& ctx, int32_t address, uint8_t byte, bool gap) {
+    HexState& h = ctx.hex;
+    // A record also ends at a 64 KiB boundary, so its offsets stay in one segment.
+    if (gap || h.HexCount >= HexState::RecordCapacity || (address & 0xFFFF) == 0) StartRecord(ctx, address);
+    ++ctx.layout.LocCounter;
+    h.HexBytes[h.HexCount++] = byte;
 }
 
 }  // namespace
@@ -71,7 +127,7 @@ bool WriteHexByte(Context& ctx, int32_t address, uint8_t byte) {
     CountStatistics(ctx, address, byte);
     const bool gap = address != loc;
 
-    if (address < 0 || address >= kHexAddressLimit) {
+    if (address < 0 || address >= HexState::AddressLimit) {
         // Segment records cannot express the address: the byte stays out of the
         // file (reported once), while the counters go on as for any byte.
         if (!h.HexRangeReported) {
@@ -81,19 +137,32 @@ bool WriteHexByte(Context& ctx, int32_t address, uint8_t byte) {
         loc = static_cast<int32_t>(static_cast<uint32_t>(address) + 1u);
         return gap;
     }
+    AddByte(ctx, address, byte, gap);
+    return gap;
+}
 
-    // A record also ends at a 64 KiB boundary, so its offsets stay in one segment.
-    if (gap || h.HexCount >= 16 || (address & 0xFFFF) == 0) StartRecord(ctx, address);
-    ++loc;
-    AppendHex2(h.HexRecord, byte);
-    h.HexSum += byte;
-    ++h.HexCount;
+bool WriteHexRun(Context& ctx, int32_t address, const uint8_t* bytes, int32_t count) {
+    HexState& h = ctx.hex;
+    LayoutState& lay = ctx.layout;
+    const bool gap = address != lay.LocCounter;
+    CountRunStatistics(ctx, address, bytes, count);
+    // The bytes go into the record in pieces that fill it up or reach a 64 KiB boundary.
+    for (int32_t i = 0; i < count;) {
+        const int32_t a = address + i;
+        if ((gap && i == 0) || h.HexCount >= HexState::RecordCapacity || (a & 0xFFFF) == 0) StartRecord(ctx, a);
+        const int32_t n = std::min({count - i, HexState::RecordCapacity - h.HexCount, 0x10000 - (a & 0xFFFF)});
+        uint8_t* to = h.HexBytes + h.HexCount;
+        for (int32_t k = 0; k < n; ++k) to[k] = bytes[i + k];
+        h.HexCount += n;
+        lay.LocCounter += n;
+        i += n;
+    }
     return gap;
 }
 
 void FinishHexFile(Context& ctx) {
     WriteDataRecord(ctx);
-    ctx.app.HexFile.WriteLine(":00000001FF");
+    ctx.app.HexFile.Write(":00000001FF\r\n", 13);
 }
 
 }  // namespace vantor

@@ -22,6 +22,13 @@ void EnsureImageSize(std::vector<uint8_t>& image, size_t size) {
 
 void PutImageByte(Context& ctx, uint8_t byte) {
     OutputState& out = ctx.out;
+    // Within the buffer's present size (never beyond the capacity) a byte is a store.
+    const auto position = static_cast<uint32_t>(out.ImageLen);
+    if (position < out.ImageBuffer.size()) {
+        out.ImageBuffer[position] = byte;
+        ++out.ImageLen;
+        return;
+    }
     if (out.ImageLen < 0 || out.ImageLen >= kCapacity) {
         if (!out.ImageFullReported) {
             out.ImageFullReported = true;
@@ -46,6 +53,27 @@ void EmitByte(Context& ctx, int32_t address, uint8_t byte) {
 void EmitNextByte(Context& ctx, uint8_t byte) {
     EmitByte(ctx, ctx.out.CurAddr, byte);
     ctx.out.CurAddr = Low32(static_cast<int64_t>(ctx.out.CurAddr) + 1);
+}
+
+void EmitBytes(Context& ctx, const uint8_t* bytes, int32_t count) {
+    if (count <= 0) return;
+    OutputState& out = ctx.out;
+    // Bytes that neither the HEX file nor the image can refuse go in one run;
+    // otherwise byte by byte, so the refusals come where they always did.
+    const int64_t start = out.CurAddr;
+    const int64_t imageEnd = static_cast<int64_t>(out.ImageLen) + count + 1;  // with a possible pad byte
+    if (start < 0 || start + count > HexState::AddressLimit || out.ImageLen < 0 || imageEnd > kCapacity) {
+        for (int32_t i = 0; i < count; ++i) EmitNextByte(ctx, bytes[i]);
+        return;
+    }
+    EnsureImageSize(out.ImageBuffer, static_cast<size_t>(imageEnd));
+    const int32_t expected = ctx.layout.LocCounter;
+    const bool gap = WriteHexRun(ctx, out.CurAddr, bytes, count);
+    if (gap && !ctx.layout.ByteMode && (expected & 1) != 0) out.ImageBuffer[static_cast<size_t>(out.ImageLen++)] = 0;
+    std::copy(bytes, bytes + count, out.ImageBuffer.begin() + out.ImageLen);
+    out.ImageLen += count;
+    out.LastByte = bytes[count - 1];
+    out.CurAddr += count;
 }
 
 void SetImagePosition(Context& ctx, int64_t position) {

@@ -54,8 +54,8 @@ private:
 
 void ResetPass(Context& ctx) {
     HexState& h = ctx.hex;
-    h.HexSum = h.HexSegment = h.HexCount = h.HexRecStart = 0;
-    h.HexRecord = "000000";
+    h.HexSegment = h.HexCount = h.HexRecStart = 0;
+    h.HexRecordStarted = false;
     ctx.layout.LocCounter = 0;
     ctx.layout.ByteMode = false;
     OutputState& out = ctx.out;
@@ -116,9 +116,9 @@ std::string CodeColumn(const Context& ctx, const std::string& code) {
 std::string WriteContents(Context& ctx, TStatement& c) {
     switch (c.Kind) {
         case 'O': case 'B': case 'W': case 'w': case 'A': case 'a': case '*': case '!':
-            return CodeColumn(ctx, WriteCodeRecord(ctx, c));
+            return CodeColumn(ctx, WriteCodeRecord(ctx, c, ListLineWanted(ctx)));
         case 'S':
-            return CodeColumn(ctx, WriteAsciiRecord(ctx, c));
+            return CodeColumn(ctx, WriteAsciiRecord(ctx, c, ListLineWanted(ctx)));
         case 'I':
             IncludeBinary(ctx, c);
             return "";

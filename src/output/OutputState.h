@@ -1,15 +1,18 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
 namespace vantor {
 
 struct HexState {
-    std::string HexRecord = "000000";
+    static constexpr int RecordCapacity = 16;
+    // Extended segment address records reach 1 MiB; nothing above can be addressed.
+    static constexpr int32_t AddressLimit = 0x100000;
+    // The data record being built: its bytes, written out as text when it ends.
+    uint8_t HexBytes[RecordCapacity] = {};
+    bool HexRecordStarted = false;  // no record since the reset: the next start writes nothing
     int32_t HexCount = 0;
-    int32_t HexSum = 0;
     int32_t HexRecStart = 0;
     int32_t HexSegment = 0;
     uint32_t FlashCount = 0;

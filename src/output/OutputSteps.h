@@ -15,14 +15,17 @@ struct TStatement;
 void EmitByte(Context& ctx, int32_t address, uint8_t byte);
 // EmitByte at CurAddr, then CurAddr moves on, wrapping like the 32-bit counter.
 void EmitNextByte(Context& ctx, uint8_t byte);
+// EmitNextByte for each of `count` bytes.
+void EmitBytes(Context& ctx, const uint8_t* bytes, int32_t count);
 // Moves the image position (".STARTCODE"); a position outside the buffer is refused.
 void SetImagePosition(Context& ctx, int64_t position);
 
 // Writes the bytes of a code or data record (kinds O B W w A a * !) and
-// returns its code column, not yet aligned.
-std::string WriteCodeRecord(Context& ctx, TStatement& c);
-// Writes the characters of an ".ASCII" record; returns the first five as hex.
-std::string WriteAsciiRecord(Context& ctx, const TStatement& c);
+// returns its code column, not yet aligned ("" unless withColumn).
+std::string WriteCodeRecord(Context& ctx, TStatement& c, bool withColumn);
+// Writes the characters of an ".ASCII" record; returns the first five as hex
+// ("" unless withColumn).
+std::string WriteAsciiRecord(Context& ctx, const TStatement& c, bool withColumn);
 // Writes the Size bytes of an ".INCLUDEBIN" record from its "|"-separated files.
 void IncludeBinary(Context& ctx, const TStatement& c);
 
