@@ -36,8 +36,8 @@ struct LineMarks {
     bool Ascii = false;  // ".ASCII" somewhere in the line
 };
 
-// Per character code: is it one FindLineMarks records, and its form after
-// NormaliseCase (upper case, TAB as blank).
+// Per character code: is it one that LineMarks records, and its form after
+// the letter-case step (upper case, TAB as blank).
 struct LineCharTable {
     bool Mark[256] = {};
     char Normal[256] = {};
@@ -50,18 +50,39 @@ struct LineCharTable {
 };
 constexpr LineCharTable kLineChars;
 
-LineMarks FindLineMarks(std::string_view line) {
+void Mark(LineMarks& m, const std::string& line, size_t i) {
+    switch (line[i]) {
+        case ';': if (m.Semicolon == std::string_view::npos) m.Semicolon = i; break;
+        case '/': if (m.Slash == std::string_view::npos) m.Slash = i; break;
+        case ':': if (m.Colon == std::string_view::npos) m.Colon = i; break;
+        default: if (!m.Ascii && line.compare(i, 6, ".ASCII") == 0) m.Ascii = true; break;
+    }
+}
+
+// One pass over the line as read: upper case and TAB to blank up to the first
+// double quote (a character constant such as 'a' keeps its case), and the
+// marks of the comment cut, which see the characters as read. The letter case
+// is changed before the comment is cut: a constant's closing quote is never
+// cut off, so no constant is taken differently than in the cut line.
+LineMarks NormaliseAndMark(std::string& line) {
     LineMarks m;
-    const size_t n = line.size();
-    for (size_t i = 0; i < n; ++i) {
-        const char c = line[i];
-        if (!kLineChars.Mark[static_cast<unsigned char>(c)]) continue;
-        switch (c) {
-            case ';': if (m.Semicolon == std::string_view::npos) m.Semicolon = i; break;
-            case '/': if (m.Slash == std::string_view::npos) m.Slash = i; break;
-            case ':': if (m.Colon == std::string_view::npos) m.Colon = i; break;
-            default: if (!m.Ascii && line.compare(i, 6, ".ASCII") == 0) m.Ascii = true; break;
+    char* const text = &line[0];
+    const size_t len = line.size();
+    size_t i = 0;
+    while (i < len) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c == '\'' && i + 2 < len && text[i + 2] == '\'') {
+            if (kLineChars.Mark[static_cast<unsigned char>(text[i + 1])]) Mark(m, line, i + 1);
+            i += 3;
+            continue;
         }
+        if (c == '"') break;
+        if (kLineChars.Mark[c]) Mark(m, line, i);
+        text[i] = kLineChars.Normal[c];
+        ++i;
+    }
+    for (; i < len; ++i) {
+        if (kLineChars.Mark[static_cast<unsigned char>(text[i])]) Mark(m, line, i);
     }
     return m;
 }
@@ -85,24 +106,8 @@ size_t CommentCut(std::string_view line, const LineMarks& m) {
     return cut;
 }
 
-// Upper case and TAB to blank up to the first double quote; a character
-// constant such as 'a' keeps its case.
-void NormaliseCase(char* text, size_t len) {
-    size_t i = 0;
-    while (i < len) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c == '\'' && i + 2 < len && text[i + 2] == '\'') {
-            i += 3;
-            continue;
-        }
-        if (c == '"') break;
-        text[i] = kLineChars.Normal[c];
-        ++i;
-    }
-}
-
 // ClassifyLine's decision, on a line cut of its comment: the letter case and
-// TABs that NormaliseCase changes play no part in it.
+// TABs that the clean-up changes play no part in it.
 int ClassOfCutLine(std::string_view line, size_t colon) {
     const unsigned char first = static_cast<unsigned char>(line[0]);
     if (IsBlank(first)) {
@@ -119,36 +124,30 @@ int ClassOfCutLine(std::string_view line, size_t colon) {
     return LineIgnore;
 }
 
-// One source line as CleanSourceLine and ClassifyLine leave it, made in one
-// copy: the line is cut, classified and trimmed before it reaches LineText.
-// LineIgnore for a line that is empty once cut (ClassifyLine is not asked).
+// One source line as CleanSourceLine and ClassifyLine leave it, in one copy:
+// the leading controls that ClassifyLine trims are never copied (they hold no
+// mark and no quote). LineIgnore for a line that is empty once cut
+// (ClassifyLine is not asked).
 int TakeSourceLine(ScannerState& s, std::string_view raw) {
-    const LineMarks marks = FindLineMarks(raw);
-    const std::string_view line = raw.substr(0, CommentCut(raw, marks));
-    s.LinePos = 1;
-    if (line.empty()) {
-        s.LineText.clear();
-        s.LineLen = 0;
-        return LineIgnore;
-    }
-    const int result = ClassOfCutLine(line, marks.Colon);
-    // Leading controls are never quotes, so normalising the trimmed text
-    // changes the same characters as normalising the whole cut line.
     size_t begin = 0;
-    while (static_cast<unsigned char>(line[begin]) < 33) ++begin;
-    AssignText(s.LineText, line.substr(begin));
-    NormaliseCase(&s.LineText[0], s.LineText.size());
-    s.LineLen = static_cast<int32_t>(s.LineText.size());
-    return result;
+    while (begin < raw.size() && static_cast<unsigned char>(raw[begin]) < 33) ++begin;
+    AssignText(s.LineText, raw.substr(begin));
+    const LineMarks marks = NormaliseAndMark(s.LineText);
+    const size_t cut = CommentCut(s.LineText, marks);
+    s.LineText.resize(cut);
+    s.LineLen = static_cast<int32_t>(cut);
+    s.LinePos = 1;
+    if (cut == 0) return LineIgnore;
+    const size_t colon = marks.Colon == std::string_view::npos ? marks.Colon : marks.Colon + begin;
+    return ClassOfCutLine(raw.substr(0, begin + cut), colon);
 }
 
 }  // namespace
 
 void CleanSourceLine(Context& ctx) {
     auto& s = ctx.scan;
-    s.LineText.erase(CommentCut(s.LineText, FindLineMarks(s.LineText)));
+    s.LineText.resize(CommentCut(s.LineText, NormaliseAndMark(s.LineText)));
     s.LineLen = static_cast<int32_t>(s.LineText.size());
-    NormaliseCase(&s.LineText[0], s.LineText.size());
     s.LinePos = 1;
 }
 

@@ -9,13 +9,49 @@ namespace vantor {
 
 namespace {
 constexpr size_t kNameBlockSize = 16384;
+}  // namespace
+
+namespace {
+
+uint64_t Load64(const char* p) {
+    uint64_t v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
 }
 
-// FNV-1a: names are short, so a byte-wise hash is as fast as any.
+uint32_t Load32(const char* p) {
+    uint32_t v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+bool SameName(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size()) == 0);
+}
+
+uint64_t Mix(uint64_t h, uint64_t word) { return (h ^ word) * 0x9E3779B97F4A7C15ULL; }
+
+}  // namespace
+
+// Names are short: they are hashed a word at a time, the last (partial) word
+// read as an overlapping load, so no byte loop runs and nothing past the name
+// is read.
 uint32_t TSymbolDict::Hash(std::string_view name) {
-    uint32_t h = 2166136261u;
-    for (const char c : name) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
-    return h;
+    const char* const p = name.data();
+    const size_t n = name.size();
+    uint64_t h = n;
+    if (n >= 8) {
+        size_t i = 0;
+        for (; i + 8 <= n; i += 8) h = Mix(h, Load64(p + i));
+        if (i < n) h = Mix(h, Load64(p + n - 8));
+    } else if (n >= 4) {
+        h = Mix(h, (static_cast<uint64_t>(Load32(p)) << 32) | Load32(p + n - 4));
+    } else if (n > 0) {
+        const auto byte = [p](size_t i) { return static_cast<uint64_t>(static_cast<unsigned char>(p[i])); };
+        h = Mix(h, byte(0) | byte(n / 2) << 8 | byte(n - 1) << 16);
+    }
+    h = Mix(h, h >> 29);
+    return static_cast<uint32_t>(h >> 32);
 }
 
 size_t TSymbolDict::Probe(std::string_view name, uint32_t hash) const {
@@ -23,7 +59,7 @@ size_t TSymbolDict::Probe(std::string_view name, uint32_t hash) const {
     size_t i = hash & mask;
     while (slots_[i].entry.second != nullptr) {
         const Slot& slot = slots_[i];
-        if (slot.hash == hash && slot.entry.first == name) return i;
+        if (slot.hash == hash && SameName(slot.entry.first, name)) return i;
         i = (i + 1) & mask;
     }
     return i;
