@@ -53,6 +53,8 @@ const NamedOperator* FindNamedOperator(const ScannerState& s) {
     if (s.LinePos < 2) return nullptr;
     const std::string_view line(s.LineText);
     const size_t at = static_cast<size_t>(s.LinePos) - 2;
+    // Every pattern begins with a blank: most expressions end at a comma.
+    if (at >= line.size() || line[at] != ' ') return nullptr;
     for (const NamedOperator& op : kNamedOperators) {
         if (line.compare(at, op.pattern.size(), op.pattern) == 0) {
             return line.find(op.pattern) == at ? &op : nullptr;

@@ -36,16 +36,23 @@ struct LineMarks {
     bool Ascii = false;  // ".ASCII" somewhere in the line
 };
 
-// Per character code: is it one that LineMarks records, and its form after
-// the letter-case step (upper case, TAB as blank).
+// Per character code: is it one that LineMarks records, one that needs a
+// closer look (a mark or a quote), and its form after the letter-case step
+// (upper case, TAB as blank).
 struct LineCharTable {
     bool Mark[256] = {};
+    bool Special[256] = {};
     char Normal[256] = {};
     constexpr LineCharTable() {
         for (int c = 0; c < 256; ++c) Normal[c] = static_cast<char>(c);
         for (int c = 'a'; c <= 'z'; ++c) Normal[c] = static_cast<char>(c - 'a' + 'A');
         Normal[static_cast<unsigned char>('\t')] = ' ';
-        for (const char c : {';', '/', ':', '.'}) Mark[static_cast<unsigned char>(c)] = true;
+        for (const char c : {';', '/', ':', '.'}) {
+            Mark[static_cast<unsigned char>(c)] = true;
+            Special[static_cast<unsigned char>(c)] = true;
+        }
+        Special[static_cast<unsigned char>('\'')] = true;
+        Special[static_cast<unsigned char>('"')] = true;
     }
 };
 constexpr LineCharTable kLineChars;
@@ -71,6 +78,11 @@ LineMarks NormaliseAndMark(std::string& line) {
     size_t i = 0;
     while (i < len) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (!kLineChars.Special[c]) {
+            text[i] = kLineChars.Normal[c];
+            ++i;
+            continue;
+        }
         if (c == '\'' && i + 2 < len && text[i + 2] == '\'') {
             if (kLineChars.Mark[static_cast<unsigned char>(text[i + 1])]) Mark(m, line, i + 1);
             i += 3;
