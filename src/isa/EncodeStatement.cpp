@@ -1,5 +1,6 @@
 // Encoding an instruction record, shared by the address walk and pass two.
 #include <string>
+#include <string_view>
 
 #include "asm/Scanner.h"
 #include "asm/Statement.h"
@@ -38,19 +39,93 @@ int NeighbourRowStep(const TStatement& r) {
     return 0;
 }
 
-}  // namespace
-
-bool EncodeStatement(Context& ctx, TStatement& r) {
+bool EncodeWithRetry(Context& ctx, TStatement& r, bool& addressUsed) {
     bool encoded = EncodeRecord(ctx, r);
+    addressUsed = ctx.expr.AddrUsed;
     if (!encoded) {
         const int step = NeighbourRowStep(r);
         if (step != 0) {
             ctx.expr.AddrUsed = false;
             r.InstrIndex += step;
             encoded = EncodeRecord(ctx, r);
+            addressUsed = addressUsed || ctx.expr.AddrUsed;
         }
     }
-    if (encoded && !ctx.expr.AddrUsed) r.Operands.clear();
+    return encoded;
+}
+
+bool XmegaFamily(const Context& ctx) { return ctx.layout.XmegaMode || ctx.layout.UpdiMode; }
+
+// Pass one sees the symbols only grow and never change value, and reports
+// what it finds: an encoding is a function of the key there, unless it read
+// a name not yet defined, an address or $, or reported something.
+bool CacheApplies(const Context& ctx) { return !ctx.scan.InPassTwo && !ctx.app.Finished && !ctx.expr.AddrUsed; }
+
+// What a fresh encoding could have read besides its key.
+struct TReadsSnapshot {
+    explicit TReadsSnapshot(const Context& ctx)
+        : errors(ctx.err.ErrorCount),
+          lookupFailures(ctx.expr.LookupFailures),
+          locationReads(ctx.expr.LocationReads),
+          formulaLocationReads(ctx.isa.FormulaLocationReads),
+          evaluations(ctx.isa.OperandEvaluations) {}
+    bool ReadOnlyTheKey(const Context& ctx) const {
+        return errors == ctx.err.ErrorCount && lookupFailures == ctx.expr.LookupFailures &&
+               locationReads == ctx.expr.LocationReads && formulaLocationReads == ctx.isa.FormulaLocationReads;
+    }
+    int32_t errors;
+    int64_t lookupFailures, locationReads, formulaLocationReads, evaluations;
+};
+
+TCachedEncoding Recorded(const Context& ctx, const TStatement& r, size_t textLength, bool evaluated) {
+    TCachedEncoding e;
+    e.Value = r.Value;
+    e.Extra = r.Extra;
+    e.Size = r.Size;
+    e.FinalRow = r.InstrIndex;
+    e.OperandStart = static_cast<int32_t>(textLength - ctx.scan.LineText.size());
+    e.MnemonicLength = static_cast<int32_t>(ctx.isa.CurrentMnemonic.size());
+    e.LinePos = ctx.scan.LinePos;
+    e.SetsLastSymKind = evaluated;
+    e.LastSymKind = ctx.expr.LastSymKind;
+    return e;
+}
+
+void Replay(Context& ctx, TStatement& r, const TCachedEncoding& e) {
+    const std::string_view text = r.Operands.view();
+    ctx.scan.LineText.assign(text.data() + e.OperandStart, text.size() - static_cast<size_t>(e.OperandStart));
+    ctx.scan.LineLen = static_cast<int32_t>(ctx.scan.LineText.size());
+    ctx.scan.LinePos = e.LinePos;
+    ctx.isa.CurrentMnemonic.assign(text.data() + e.OperandStart - e.MnemonicLength,
+                                   static_cast<size_t>(e.MnemonicLength));
+    if (e.SetsLastSymKind) ctx.expr.LastSymKind = e.LastSymKind;
+    r.Value = e.Value;
+    r.Extra = e.Extra;
+    r.Size = e.Size;
+    r.InstrIndex = e.FinalRow;
+    r.Operands.clear();
+}
+
+}  // namespace
+
+bool EncodeStatement(Context& ctx, TStatement& r) {
+    const bool cacheApplies = CacheApplies(ctx);
+    if (cacheApplies) {
+        if (const TCachedEncoding* e = ctx.isa.Cache.Find(r.Operands.view(), r.InstrIndex, XmegaFamily(ctx))) {
+            Replay(ctx, r, *e);
+            return true;
+        }
+    }
+    const TReadsSnapshot before(ctx);
+    const int32_t startRow = r.InstrIndex;
+    bool addressUsed = false;
+    const bool encoded = EncodeWithRetry(ctx, r, addressUsed);
+    if (!encoded || ctx.expr.AddrUsed) return encoded;
+    if (cacheApplies && !addressUsed && before.ReadOnlyTheKey(ctx)) {
+        const bool evaluated = ctx.isa.OperandEvaluations != before.evaluations;
+        ctx.isa.Cache.Add(r.Operands.view(), startRow, XmegaFamily(ctx), Recorded(ctx, r, r.Operands.size(), evaluated));
+    }
+    r.Operands.clear();
     return encoded;
 }
 

@@ -95,14 +95,14 @@ void AssembleCode(const TInstrEntry& row, int pattern, const TOperandMatch& matc
 
 bool EncodeInstruction(Context& ctx, int64_t& Value, int32_t& Extra, int32_t& Size, int32_t InstrIndex) {
     auto& scan = ctx.scan;
-    std::string token;
-    NextToken(ctx, token);
+    // Read straight into CurrentMnemonic: nothing reads it before it is set again.
+    const std::string& token = ctx.isa.CurrentMnemonic;
+    NextToken(ctx, ctx.isa.CurrentMnemonic);
     // The operand text starts at position 1 from here on.
     scan.LineText.erase(0, static_cast<size_t>(scan.LinePos - 1));
     scan.LineLen = static_cast<int32_t>(scan.LineText.size());
     int row = InstrIndex >= 1 ? InstrIndex : FindMnemonic(ctx, token.c_str(), 1);
     if (row < 1 || row > InstrCount) return false;
-    ctx.isa.CurrentMnemonic = token;
     TOperandMemo memo;
     for (;;) {
         TOperandMatch match;

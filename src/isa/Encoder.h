@@ -34,6 +34,9 @@ bool EncodeInstruction(Context& ctx, int64_t& Value, int32_t& Extra, int32_t& Si
 //                 Pass two clears it on any success itself.
 // Callers clear ctx.expr.AddrUsed before the call and may read it after.
 // Returns whether an encoding succeeded; no error is reported here.
+// In pass one a text met before is replayed from ctx.isa.Cache when its
+// encoding read nothing but the text, the row and the device family: the
+// record and the context end as the encoding left them.
 bool EncodeStatement(Context& ctx, TStatement& r);
 
 }  // namespace vantor

@@ -2,6 +2,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "isa/EncodingCache.h"
 
 namespace vantor {
 
@@ -16,6 +19,16 @@ struct EncoderState {
     char FormulaChar = ';';
     int32_t OperandValue = 0;
     int32_t FormulaResult = 0;
+    // For the encoding cache, only ever counted up: operand expressions
+    // evaluated (each sets LastSymKind) and formula runs that read $.
+    int64_t OperandEvaluations = 0;
+    int64_t FormulaLocationReads = 0;
+    TEncodingCache Cache;
+    // Field bits by field row and operand value below KeptOperands, as far as
+    // computed (Unknown otherwise); filled on first use.
+    static constexpr int32_t KeptOperands = 256;
+    static constexpr int64_t Unknown = INT64_MIN;
+    std::vector<int64_t> FieldBits;
 };
 
 }  // namespace vantor

@@ -69,12 +69,20 @@ private:
     void Error(const std::string& message) { code_.errors.push_back(message); }
 
     void Emit(TFormulaCode::Op op, int32_t value = 0) {
-        code_.steps.push_back({op, value});
+        code_.readsOperand = code_.readsOperand || op == TFormulaCode::PushOperand;
+        code_.readsLocation = code_.readsLocation || op == TFormulaCode::PushLoc;
         if (op <= TFormulaCode::PushLoc) {
             if (++height_ > code_.depth) code_.depth = height_;
         } else if (op >= TFormulaCode::Add) {
             --height_;
+            // A constant right operand is the last step: it joins the operator.
+            TFormulaCode::Step& last = code_.steps.back();
+            if (last.op == TFormulaCode::PushConst) {
+                last = {op, true, last.value};
+                return;
+            }
         }
+        code_.steps.push_back({op, false, value});
     }
 
     void OrLevel() {
@@ -232,36 +240,52 @@ uint32_t Apply(TFormulaCode::Op op, uint32_t left, uint32_t right) {
 
 TFormulaCode CompileFormula(const std::string& text) { return FormulaCompiler(text).Compile(); }
 
-int32_t RunFormula(Context& ctx, const TFormulaCode& code, int32_t operandValue) {
-    for (const std::string& message : code.errors) ReportError(ctx, message);
+int32_t EvaluateSteps(const TFormulaCode& code, int32_t operandValue, int32_t location) {
     // Most formulas of the table are one number or the bare operand: no stack.
     if (code.steps.size() == 1) {
         if (code.steps[0].op == TFormulaCode::PushConst) return code.steps[0].value;
         if (code.steps[0].op == TFormulaCode::PushOperand) return operandValue;
     }
+    // The top of the stack stays in `top`; a push saves the one before it.
     constexpr int32_t InlineDepth = 17;
-    uint32_t inlineStack[InlineDepth] = {};  // an empty formula reads 0, not stale stack
+    uint32_t inlineStack[InlineDepth];
     std::vector<uint32_t> deepStack;
-    uint32_t* stack = inlineStack;
+    uint32_t* saved = inlineStack;
     if (code.depth > InlineDepth) {
         deepStack.resize(static_cast<size_t>(code.depth));
-        stack = deepStack.data();
+        saved = deepStack.data();
     }
-    int32_t top = 0;
+    uint32_t top = 0;  // an empty formula reads 0
+    int32_t count = 0;
     for (const TFormulaCode::Step& step : code.steps) {
         switch (step.op) {
-            case TFormulaCode::PushConst: stack[top++] = static_cast<uint32_t>(step.value); break;
-            case TFormulaCode::PushOperand: stack[top++] = static_cast<uint32_t>(operandValue); break;
-            case TFormulaCode::PushLoc: stack[top++] = static_cast<uint32_t>(ctx.layout.LocCounter); break;
-            case TFormulaCode::Neg: stack[top - 1] = 0u - stack[top - 1]; break;
-            case TFormulaCode::Not: stack[top - 1] = ~stack[top - 1]; break;
+            case TFormulaCode::PushConst:
+                saved[count++] = top;
+                top = static_cast<uint32_t>(step.value);
+                break;
+            case TFormulaCode::PushOperand:
+                saved[count++] = top;
+                top = static_cast<uint32_t>(operandValue);
+                break;
+            case TFormulaCode::PushLoc:
+                saved[count++] = top;
+                top = static_cast<uint32_t>(location);
+                break;
+            case TFormulaCode::Neg: top = 0u - top; break;
+            case TFormulaCode::Not: top = ~top; break;
             default:
-                --top;
-                stack[top - 1] = Apply(step.op, stack[top - 1], stack[top]);
+                top = step.immediate ? Apply(step.op, top, static_cast<uint32_t>(step.value))
+                                     : Apply(step.op, saved[--count], top);
                 break;
         }
     }
-    return static_cast<int32_t>(stack[0]);
+    return static_cast<int32_t>(top);
+}
+
+int32_t RunFormula(Context& ctx, const TFormulaCode& code, int32_t operandValue) {
+    for (const std::string& message : code.errors) ReportError(ctx, message);
+    if (code.readsLocation) ++ctx.isa.FormulaLocationReads;
+    return EvaluateSteps(code, operandValue, ctx.layout.LocCounter);
 }
 
 void EvalFieldFormula(Context& ctx) {

@@ -233,8 +233,7 @@ const TOperandField OperandFieldTable[FieldCount + 1] = {
 
 namespace {
 
-bool ClassFits(const Context& ctx, uint8_t deviceClass) {
-    const bool xmegaFamily = ctx.layout.XmegaMode || ctx.layout.UpdiMode;
+bool ClassFits(bool xmegaFamily, uint8_t deviceClass) {
     switch (deviceClass) {
         case 1: return !xmegaFamily;
         case 2: return xmegaFamily;
@@ -242,24 +241,21 @@ bool ClassFits(const Context& ctx, uint8_t deviceClass) {
     }
 }
 
-}  // namespace
-
 // A halving search with a fixed start and a probe budget. Twin rows of one
 // mnemonic are told apart by the device class: a row that does not fit moves
 // the probe one row towards the row that does (class 1 stands before class 2).
-int FindMnemonic(const Context& ctx, const char* name, int lower) {
+int SearchMnemonic(bool xmegaFamily, const char* name, int lower) {
     if (lower < 1 || lower > InstrCount) return 0;
     int probe = lower + (InstrCount - lower) / 2;
     int step = probe / 2;
     int budget = 10;
-    const bool xmegaFamily = ctx.layout.XmegaMode || ctx.layout.UpdiMode;
     for (;;) {
         if (probe < 1 || probe > InstrCount) return 0;
         const TInstrEntry& row = InstrTable[probe];
         // Compares as unsigned char; the first letters alone settle most probes.
         int order = static_cast<unsigned char>(row.Mnemonic[0]) - static_cast<unsigned char>(name[0]);
         if (order == 0) order = std::strcmp(row.Mnemonic, name);
-        if (order == 0 && ClassFits(ctx, row.DeviceClass)) return probe >= lower ? probe : 0;
+        if (order == 0 && ClassFits(xmegaFamily, row.DeviceClass)) return probe >= lower ? probe : 0;
         if (order > 0) {
             probe -= step;
         } else if (order < 0) {
@@ -273,6 +269,59 @@ int FindMnemonic(const Context& ctx, const char* name, int lower) {
             if (--budget == 0) return 0;
         }
     }
+}
+
+// The search's answers from row 1, for each mnemonic of the table and each
+// device family, in a hash table. Only a mnemonic of the table can be found,
+// so any other name answers 0. Names are packed into 64 bits, a byte a
+// character; a longer name is left to the search.
+class TMnemonicIndex {
+public:
+    TMnemonicIndex() {
+        for (int row = 1; row <= InstrCount; ++row) {
+            uint64_t key = 0;
+            if (!Pack(InstrTable[row].Mnemonic, key)) continue;
+            size_t i = SlotOf(key);
+            while (rows_[i] != 0 && keys_[i] != key) i = (i + 1) % Slots;
+            if (rows_[i] != 0) continue;  // the twin of a row already there
+            keys_[i] = key;
+            rows_[i] = static_cast<uint8_t>(row);
+            found_[i][0] = static_cast<uint8_t>(SearchMnemonic(false, InstrTable[row].Mnemonic, 1));
+            found_[i][1] = static_cast<uint8_t>(SearchMnemonic(true, InstrTable[row].Mnemonic, 1));
+        }
+    }
+
+    int FromRowOne(bool xmegaFamily, const char* name) const {
+        uint64_t key = 0;
+        if (!Pack(name, key)) return SearchMnemonic(xmegaFamily, name, 1);
+        for (size_t i = SlotOf(key); rows_[i] != 0; i = (i + 1) % Slots) {
+            if (keys_[i] == key) return found_[i][xmegaFamily ? 1 : 0];
+        }
+        return 0;
+    }
+
+private:
+    static constexpr size_t Slots = 512;  // for the table's 122 mnemonics: few collisions
+    static bool Pack(const char* name, uint64_t& key) {
+        for (int n = 0; name[n] != '\0'; ++n) {
+            if (n == 8) return false;
+            key = key << 8 | static_cast<unsigned char>(name[n]);
+        }
+        return true;
+    }
+    static size_t SlotOf(uint64_t key) { return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 55); }
+    uint64_t keys_[Slots] = {};
+    uint8_t rows_[Slots] = {};  // first row of the mnemonic in the slot; 0 for a free slot
+    uint8_t found_[Slots][2] = {};
+};
+
+}  // namespace
+
+int FindMnemonic(const Context& ctx, const char* name, int lower) {
+    const bool xmegaFamily = ctx.layout.XmegaMode || ctx.layout.UpdiMode;
+    if (lower != 1) return SearchMnemonic(xmegaFamily, name, lower);
+    static const TMnemonicIndex index;
+    return index.FromRowOne(xmegaFamily, name);
 }
 
 // Every row's Number is its index (a test holds the tables to that), so the

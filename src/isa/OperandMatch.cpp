@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "asm/Expression.h"
@@ -19,31 +20,59 @@ namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
+// A formula parsed once; one that reads neither # nor $ and reports nothing
+// is its value.
+struct TBoundCode {
+    explicit TBoundCode(const char* text)
+        : code(CompileFormula(text)),
+          constant(!code.readsOperand && !code.readsLocation && code.errors.empty()),
+          value(constant ? EvaluateSteps(code, 0, 0) : 0) {}
+    int32_t Value(Context& ctx, int32_t operand) const { return constant ? value : RunFormula(ctx, code, operand); }
+    TFormulaCode code;
+    bool constant;
+    int32_t value;
+};
+
 // A field's three formulas, parsed once: they run for every operand tried.
 struct TFieldCode {
     bool usesOperand;  // the formula mentions #; otherwise the operand is the bits
-    TFormulaCode formula, minimum, maximum;
+    TBoundCode formula, minimum, maximum;
 };
 
 const TFieldCode& FieldCode(int row) {
     static const std::vector<TFieldCode> codes = [] {
-        std::vector<TFieldCode> built(FieldCount + 1);
-        for (int f = 1; f <= FieldCount; ++f) {
+        std::vector<TFieldCode> built;
+        built.reserve(FieldCount + 1);
+        for (int f = 0; f <= FieldCount; ++f) {  // row 0, the unused blank, keeps the indices
             const TOperandField& field = OperandFieldTable[f];
-            built[f] = {std::strchr(field.Formula, '#') != nullptr, CompileFormula(field.Formula),
-                        CompileFormula(field.Minimum), CompileFormula(field.Maximum)};
+            built.push_back({std::strchr(field.Formula, '#') != nullptr, TBoundCode(field.Formula),
+                             TBoundCode(field.Minimum), TBoundCode(field.Maximum)});
         }
         return built;
     }();
     return codes[static_cast<size_t>(row)];
 }
 
+// The bits of a field's formula; those of the small operand values that
+// registers and constants take are kept in ctx.isa.FieldBits once computed,
+// where the formula depends on nothing else.
+int32_t FieldBits(Context& ctx, int row, const TBoundCode& formula, int32_t operand) {
+    const bool kept = !formula.code.readsLocation && formula.code.errors.empty() && operand >= 0 &&
+                      operand < EncoderState::KeptOperands;
+    if (!kept) return formula.Value(ctx, operand);
+    std::vector<int64_t>& table = ctx.isa.FieldBits;
+    if (table.empty()) table.assign(static_cast<size_t>((FieldCount + 1) * EncoderState::KeptOperands), EncoderState::Unknown);
+    int64_t& bits = table[static_cast<size_t>(row * EncoderState::KeptOperands + operand)];
+    if (bits == EncoderState::Unknown) bits = formula.Value(ctx, operand);
+    return static_cast<int32_t>(bits);
+}
+
 // All three formulas up front: the table's formulas report nothing, so the
 // order in which they run cannot show.
 TFieldValues EvalField(Context& ctx, int row, int32_t operand) {
     const TFieldCode& code = FieldCode(row);
-    return {code.usesOperand ? RunFormula(ctx, code.formula, operand) : operand,
-            RunFormula(ctx, code.minimum, operand), RunFormula(ctx, code.maximum, operand)};
+    return {code.usesOperand ? FieldBits(ctx, row, code.formula, operand) : operand, code.minimum.Value(ctx, operand),
+            code.maximum.Value(ctx, operand)};
 }
 
 const char* SlotAfter(const TOperandPattern& pattern, int k) {
@@ -77,6 +106,7 @@ bool EvaluateOperand(Context& ctx, int64_t& value, TOperandMemo* memo, TOperandM
     const bool addrUsedBefore = ctx.expr.AddrUsed;
     const int32_t errorsBefore = ctx.err.ErrorCount;
     std::string token;
+    ++ctx.isa.OperandEvaluations;
     const bool ok = EvaluateExpression(ctx, value, token);
     if (memo && memo->Count < 4 && ctx.err.ErrorCount == errorsBefore) {
         entry = &memo->Entries[memo->Count++];
@@ -99,19 +129,16 @@ int32_t SlotField(const TOperandPattern& pattern, int k) {
 bool MatchLiteral(Context& ctx, const char* text) {
     auto& scan = ctx.scan;
     const int32_t start = scan.LinePos;
-    const size_t length = std::strlen(text);
     // Compared as collected: the non-blank characters, folded, up to the text's length.
     size_t count = 0;
-    bool same = true;
-    while (scan.LinePos <= scan.LineLen && count < length) {
+    while (scan.LinePos <= scan.LineLen && text[count] != '\0') {
         const char c = scan.LineText[static_cast<size_t>(scan.LinePos - 1)];
-        if (!IsBlank(c)) {
-            same = same && ((c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c) == text[count];
-            ++count;
-        }
         ++scan.LinePos;
+        if (IsBlank(c)) continue;
+        if (((c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c) != text[count]) break;
+        ++count;
     }
-    if (same && count == length) {
+    if (text[count] == '\0') {
         SkipBlanks(ctx);
         return true;
     }
@@ -146,7 +173,8 @@ bool MatchFieldOperand(Context& ctx, int32_t field, int32_t& bits, TOperandMemo*
             // A label's address is provisional in pass one: only pass two checks its range.
             if (ctx.expr.LastSymKind == 'L') value = minimum;
         } else if (ctx.layout.MemoryModel == 0 &&
-                   (ctx.isa.CurrentMnemonic == "RJMP" || ctx.isa.CurrentMnemonic == "RCALL")) {
+                   (std::string_view(ctx.isa.CurrentMnemonic) == "RJMP" ||
+                    std::string_view(ctx.isa.CurrentMnemonic) == "RCALL")) {
             // Small devices: a relative jump wraps around the program memory.
             return true;
         }

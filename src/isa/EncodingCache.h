@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vantor {
+
+// What encoding a record left behind in the record and the context, for a
+// replay that leaves the same.
+struct TCachedEncoding {
+    int64_t Value = 0;
+    int32_t Extra = 0;
+    int32_t Size = 0;
+    int32_t FinalRow = 0;     // the record's InstrIndex afterwards
+    int32_t OperandStart = 0;  // LineText afterwards is the text from here (0-based)
+    int32_t MnemonicLength = 0;  // CurrentMnemonic, the text just before OperandStart
+    int32_t LinePos = 0;
+    bool SetsLastSymKind = false;  // false: no operand was evaluated
+    char LastSymKind = ' ';
+};
+
+// Successful pass-one encodings by record text, starting row and device
+// family: compiler output repeats its instruction lines a lot.
+class TEncodingCache {
+public:
+    const TCachedEncoding* Find(std::string_view text, int32_t row, bool xmegaFamily) const;
+    // For a key that Find does not know.
+    void Add(std::string_view text, int32_t row, bool xmegaFamily, const TCachedEncoding& encoding);
+
+private:
+    struct Entry {
+        uint64_t Hash;
+        uint32_t TextStart, TextLength;  // in texts_
+        int32_t Row;
+        bool XmegaFamily;
+        TCachedEncoding Encoding;
+    };
+    static uint64_t HashOf(std::string_view text, int32_t row, bool xmegaFamily);
+    bool Matches(const Entry& e, uint64_t hash, std::string_view text, int32_t row, bool xmegaFamily) const;
+    void Grow();
+
+    std::string texts_;           // the keys' texts, one after another
+    std::vector<Entry> entries_;
+    std::vector<uint32_t> slots_;  // open addressing: entry index + 1, 0 when free
+};
+
+}  // namespace vantor
