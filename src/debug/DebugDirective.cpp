@@ -68,7 +68,7 @@ void LineDirective(Context& ctx, const TDebugWords& w) {
     TLineNumber* line = NewLineNumber(ctx);
     ++d.FuncLines;
     if (line) {
-        line->LineNum = static_cast<uint16_t>(w.Number(1) - d.FuncBaseLine);
+        line->LineNum = static_cast<uint16_t>(static_cast<uint32_t>(w.Number(1)) - d.FuncBaseLine);
         line->LineAddr = ctx.layout.LocCounter;
     }
 }
@@ -123,7 +123,7 @@ void BlockDirective(Context& ctx, const TDebugWords& w) {
     d.InFuncHead = false;
     if (TSymbTable* bf = NewBlockEntry(ctx, ".bf", w.Number(1)))
         PutAux32(bf->AuxData, 12, static_cast<uint32_t>(d.EndIndex));
-    d.FuncBaseLine = static_cast<uint16_t>(w.Number(1) - 1);
+    d.FuncBaseLine = static_cast<uint16_t>(static_cast<uint32_t>(w.Number(1)) - 1u);
 }
 
 void EndFuncDirective(Context& ctx, const TDebugWords& w) {
@@ -135,7 +135,7 @@ void EndFuncDirective(Context& ctx, const TDebugWords& w) {
     const int e = d.FunctionSymbolCount;
     if (e < 3) return;
     TSymbTable& bf = d.FunctionSymbols[e - 1];
-    PutAux32(d.FunctionSymbols[e - 2].AuxData, 4, static_cast<uint32_t>(ctx.layout.LocCounter - bf.Val));
+    PutAux32(d.FunctionSymbols[e - 2].AuxData, 4, static_cast<uint32_t>(ctx.layout.LocCounter) - static_cast<uint32_t>(bf.Val));
     PutAux16(bf.AuxData, 6, d.FuncLines);
 }
 

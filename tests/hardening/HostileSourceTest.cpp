@@ -94,6 +94,12 @@ const HostileCase kCases[] = {
                 "  .PHASE 7FFFFFFEH\r\n  NOP\r\n  .DEPHASE\r\n";
      },
      "t.asm 3,1 Error: HEX file address [$7FFFFFFE] beyond 1 MiB"},
+    {"FunctionAcrossTwoGigabytes",  // a function's size and line bases from extreme addresses and numbers
+     [] {
+         return "  .ROMEND 0FFFFFFFFH\r\n  .FILE a.c\r\n  .ORG 10H\r\n  .FUNC M 1 36\r\n  .BLOCK -2147483648\r\n"
+                "  .LINE -2147483648\r\n  NOP\r\n  .ORG 80000000H\r\n  NOP\r\n  .ENDFUNC 2\r\n";
+     },
+     "t.asm 9,1 Error: HEX file address [$80000000] beyond 1 MiB"},
 };
 
 TEST_P(HostileSource, EndsInItsErrorLineAndAReport) {
