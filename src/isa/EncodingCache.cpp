@@ -5,19 +5,30 @@
 
 namespace vantor {
 
-// Eight characters at a time, then the rest one by one.
+// Eight characters at a time; the last eight overlap the word before when
+// the length is no multiple of eight, and a shorter text goes by character.
+// The end mixes the high bits into the low ones and back: slots come from
+// the high half.
 uint64_t TEncodingCache::HashOf(std::string_view text, int32_t row, bool xmegaFamily) {
     constexpr uint64_t Multiplier = 0x9E3779B97F4A7C15ull;
-    uint64_t h = (static_cast<uint64_t>(static_cast<uint32_t>(row)) << 1 | (xmegaFamily ? 1u : 0u)) ^ text.size();
-    size_t i = 0;
-    for (; i + 8 <= text.size(); i += 8) {
+    const size_t n = text.size();
+    uint64_t h = (static_cast<uint64_t>(static_cast<uint32_t>(row)) << 1 | (xmegaFamily ? 1u : 0u)) ^ n;
+    if (n < 8) {
+        for (const char c : text) h = (h ^ static_cast<unsigned char>(c)) * Multiplier;
+    } else {
         uint64_t word;
-        std::memcpy(&word, text.data() + i, sizeof word);
-        h = (h ^ word) * Multiplier;
-        h ^= h >> 29;
+        for (size_t i = 0; i + 8 <= n; i += 8) {
+            std::memcpy(&word, text.data() + i, sizeof word);
+            h = (h ^ word) * Multiplier;
+        }
+        if (n % 8 != 0) {
+            std::memcpy(&word, text.data() + n - 8, sizeof word);
+            h = (h ^ word) * Multiplier;
+        }
     }
-    for (; i < text.size(); ++i) h = (h ^ static_cast<unsigned char>(text[i])) * Multiplier;
-    return h ^ (h >> 32);
+    h ^= h >> 32;
+    h *= Multiplier;
+    return h ^ (h >> 29);
 }
 
 bool TEncodingCache::Matches(const Entry& e, uint64_t hash, std::string_view text, int32_t row,
