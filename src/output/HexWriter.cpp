@@ -146,6 +146,15 @@ bool WriteHexRun(Context& ctx, int32_t address, const uint8_t* bytes, int32_t co
     LayoutState& lay = ctx.layout;
     const bool gap = address != lay.LocCounter;
     CountRunStatistics(ctx, address, bytes, count);
+    const int32_t offset = address & 0xFFFF;
+    const int32_t held = h.HexCount;
+    if (!gap && offset != 0 && held + count <= HexState::RecordCapacity && offset + count <= 0x10000) {
+        // The common case: the bytes continue the open record and fit into it.
+        for (int32_t k = 0; k < count; ++k) h.HexBytes[held + k] = bytes[k];
+        h.HexCount = held + count;
+        lay.LocCounter = address + count;
+        return false;
+    }
     // The bytes go into the record in pieces that fill it up or reach a 64 KiB boundary.
     for (int32_t i = 0; i < count;) {
         const int32_t a = address + i;

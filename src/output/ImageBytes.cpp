@@ -66,11 +66,13 @@ void EmitBytes(Context& ctx, const uint8_t* bytes, int32_t count) {
         for (int32_t i = 0; i < count; ++i) EmitNextByte(ctx, bytes[i]);
         return;
     }
-    EnsureImageSize(out.ImageBuffer, static_cast<size_t>(imageEnd));
+    const auto needed = static_cast<size_t>(imageEnd);
+    if (needed > out.ImageBuffer.size()) EnsureImageSize(out.ImageBuffer, needed);
     const int32_t expected = ctx.layout.LocCounter;
     const bool gap = WriteHexRun(ctx, out.CurAddr, bytes, count);
     if (gap && !ctx.layout.ByteMode && (expected & 1) != 0) out.ImageBuffer[static_cast<size_t>(out.ImageLen++)] = 0;
-    std::copy(bytes, bytes + count, out.ImageBuffer.begin() + out.ImageLen);
+    uint8_t* to = out.ImageBuffer.data() + out.ImageLen;
+    for (int32_t i = 0; i < count; ++i) to[i] = bytes[i];  // a few bytes: no library call
     out.ImageLen += count;
     out.LastByte = bytes[count - 1];
     out.CurAddr += count;

@@ -36,10 +36,12 @@ public:
         const int32_t count = ctx.stmt.StatementCount;
         index_ = 1;
         while (index_ < count && ctx.stmt.StatementTable[index_].SrcLine < 1) ++index_;
+        record_ = &At(index_);
     }
-    TStatement& Record() { return At(index_); }
+    // The record is looked up once per move: every source line reads it.
+    TStatement& Record() { return *record_; }
     TStatement& Next() { return At(index_ + 1); }
-    void Advance() { ++index_; }
+    void Advance() { record_ = &At(++index_); }
 
 private:
     TStatement& At(int32_t i) {
@@ -49,6 +51,7 @@ private:
     }
     Context& ctx_;
     int32_t index_;
+    TStatement* record_;
     TStatement empty_;
 };
 

@@ -47,6 +47,19 @@ TEST_P(HexWriterFile, WritesTheExpectedRecords) {
     testkit::ExpectAcceptedBySrecord(hex);
 }
 
+// The output pass hands over a statement's bytes as one run.
+TEST_P(HexWriterFile, RunsGiveTheSameRecords) {
+    TempDir dir;
+    Context ctx;
+    const std::string hex = dir / "t.hex";
+    ASSERT_TRUE(ctx.app.HexFile.Create(hex));
+    for (const ByteRun& run : GetParam().runs)
+        WriteHexRun(ctx, run.start, run.bytes.data(), static_cast<int32_t>(run.bytes.size()));
+    FinishHexFile(ctx);
+    ctx.app.HexFile.Close();
+    EXPECT_EQ(testkit::ReadLines(hex), GetParam().lines);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Records, HexWriterFile,
     ::testing::Values(
@@ -82,6 +95,11 @@ TEST(HexWriter, ReportsOnlyBytesThatDoNotFollow) {
     EXPECT_TRUE(WriteHexByte(ctx, 0x102, 4));
     for (int32_t a = 0x103; a < 0x103 + 40; ++a) EXPECT_FALSE(WriteHexByte(ctx, a, 5)) << a;  // full records
     EXPECT_EQ(ctx.layout.LocCounter, 0x103 + 40);
+
+    const uint8_t bytes[3] = {6, 7, 8};
+    EXPECT_FALSE(WriteHexRun(ctx, 0x103 + 40, bytes, 3));
+    EXPECT_TRUE(WriteHexRun(ctx, 0x200, bytes, 3));
+    EXPECT_EQ(ctx.layout.LocCounter, 0x203);
 }
 
 TEST(HexWriter, KeepsFlashAndBootStatistics) {
@@ -100,6 +118,17 @@ TEST(HexWriter, KeepsFlashAndBootStatistics) {
     for (int32_t a = 0; a < 600; ++a) WriteHexByte(app, a, 0xFF);
     EXPECT_EQ(app.hex.BootCount, 600u);
     EXPECT_EQ(app.hex.BootSum, static_cast<uint16_t>(600 * 0xFF));  // modulo 65536
+
+    Context run;  // the same through runs
+    run.layout.FlashCheckEnd = 0x10;
+    run.layout.BootStart = 0x0E;
+    const std::vector<uint8_t> bytes(0x12, 0xF0);
+    WriteHexRun(run, 0, bytes.data(), 5);
+    WriteHexRun(run, 5, bytes.data() + 5, 0x12 - 5);
+    EXPECT_EQ(run.hex.FlashCount, 0x10u);
+    EXPECT_EQ(run.hex.FlashSum, static_cast<uint16_t>(0x10 * 0xF0));
+    EXPECT_EQ(run.hex.BootCount, 4u);
+    EXPECT_EQ(run.hex.BootSum, 4 * 0xF0);
 }
 
 TEST(HexWriter, RefusesAddressesBeyondOneMebibyte) {
