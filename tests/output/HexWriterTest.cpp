@@ -32,32 +32,28 @@ struct HexCase {
 
 class HexWriterFile : public ::testing::TestWithParam<HexCase> {};
 
+// The output pass hands over a statement's bytes as one run; both ways give
+// the same records.
 TEST_P(HexWriterFile, WritesTheExpectedRecords) {
-    TempDir dir;
-    Context ctx;
-    const std::string hex = dir / "t.hex";
-    ASSERT_TRUE(ctx.app.HexFile.Create(hex));
-    for (const ByteRun& run : GetParam().runs)
-        for (size_t i = 0; i < run.bytes.size(); ++i)
-            WriteHexByte(ctx, run.start + static_cast<int32_t>(i), run.bytes[i]);
-    FinishHexFile(ctx);
-    ctx.app.HexFile.Close();
-    EXPECT_EQ(testkit::ReadLines(hex), GetParam().lines);
-    EXPECT_EQ(ctx.err.ErrorCount, 0);
-    testkit::ExpectAcceptedBySrecord(hex);
-}
-
-// The output pass hands over a statement's bytes as one run.
-TEST_P(HexWriterFile, RunsGiveTheSameRecords) {
-    TempDir dir;
-    Context ctx;
-    const std::string hex = dir / "t.hex";
-    ASSERT_TRUE(ctx.app.HexFile.Create(hex));
-    for (const ByteRun& run : GetParam().runs)
-        WriteHexRun(ctx, run.start, run.bytes.data(), static_cast<int32_t>(run.bytes.size()));
-    FinishHexFile(ctx);
-    ctx.app.HexFile.Close();
-    EXPECT_EQ(testkit::ReadLines(hex), GetParam().lines);
+    for (const bool asRuns : {false, true}) {
+        TempDir dir;
+        Context ctx;
+        const std::string hex = dir / "t.hex";
+        ASSERT_TRUE(ctx.app.HexFile.Create(hex));
+        for (const ByteRun& run : GetParam().runs) {
+            if (asRuns) {
+                WriteHexRun(ctx, run.start, run.bytes.data(), static_cast<int32_t>(run.bytes.size()));
+                continue;
+            }
+            for (size_t i = 0; i < run.bytes.size(); ++i)
+                WriteHexByte(ctx, run.start + static_cast<int32_t>(i), run.bytes[i]);
+        }
+        FinishHexFile(ctx);
+        ctx.app.HexFile.Close();
+        EXPECT_EQ(testkit::ReadLines(hex), GetParam().lines) << (asRuns ? "runs" : "bytes");
+        EXPECT_EQ(ctx.err.ErrorCount, 0);
+        if (!asRuns) testkit::ExpectAcceptedBySrecord(hex);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
