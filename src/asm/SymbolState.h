@@ -7,7 +7,9 @@
 namespace vantor {
 
 struct SymbolState {
-    SymbolState() { SymbolDict.reserve(20000); }
+    // Room for a small program's names; the table doubles as it fills, so a short
+    // run does not touch a megabyte of slots.
+    SymbolState() { SymbolDict.reserve(1024); }
     // Name -> the record that defines it; entries are only ever added.
     TSymbolDict SymbolDict;
 };

@@ -105,9 +105,8 @@ bool EvaluateOperand(Context& ctx, int64_t& value, TOperandMemo* memo, TOperandM
     }
     const bool addrUsedBefore = ctx.expr.AddrUsed;
     const int32_t errorsBefore = ctx.err.ErrorCount;
-    std::string token;
     ++ctx.isa.OperandEvaluations;
-    const bool ok = EvaluateExpression(ctx, value, token);
+    const bool ok = EvaluateExpression(ctx, value);
     if (memo && memo->Count < 4 && ctx.err.ErrorCount == errorsBefore) {
         entry = &memo->Entries[memo->Count++];
         *entry = {start, scan.LinePos, ok, value, ctx.expr.LastSymKind, !addrUsedBefore && ctx.expr.AddrUsed, 0, {}};

@@ -148,9 +148,13 @@ TEST_P(HexCopy, PlacesTheCopyAsTheProjectAsks) {
 
     const std::string hex = c.writeHex ? ":00000001FF\r\n" : "";
     EXPECT_EQ(run.dir.Read("p.hex"), hex);
-    if (*c.target) EXPECT_EQ(run.dir.Read(c.target), hex) << c.target;
+    if (*c.target) {
+        EXPECT_EQ(run.dir.Read(c.target), hex) << c.target;
+    }
     // Without "-H" the HEX file was closed at once: copies of earlier runs stay.
-    if (!c.writeHex) EXPECT_EQ(run.dir.Read("out/p.hex"), "stale");
+    if (!c.writeHex) {
+        EXPECT_EQ(run.dir.Read("out/p.hex"), "stale");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

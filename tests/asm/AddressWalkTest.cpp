@@ -44,8 +44,12 @@ TEST(AddressWalk, PlacesAProgramMixingCodeAndData) {
         SCOPED_TRACE("record " + std::to_string(i + 1) + " line " + std::to_string(r.SrcLine));
         EXPECT_EQ(r.Kind, e.Kind);
         EXPECT_EQ(r.Address, e.Address);
-        if (e.Kind != 'L') EXPECT_EQ(r.Size, e.Size);
-        if (e.Kind != 'L' && e.Kind != 'S') EXPECT_EQ(r.Value, e.Value);
+        if (e.Kind != 'L') {
+            EXPECT_EQ(r.Size, e.Size);
+        }
+        if (e.Kind != 'L' && e.Kind != 'S') {
+            EXPECT_EQ(r.Value, e.Value);
+        }
         EXPECT_EQ(r.Operands, e.Operands);
     }
     EXPECT_EQ(run.ctx->layout.CodeEnd, 30);
