@@ -17,11 +17,8 @@ using coffreader::DebugTables;
 // Named after the running test as well: CTest runs the cases of one test in
 // parallel processes, which must not share a file.
 std::string ObjPath(const std::string& name) {
-    // Outside a test (a suite's set-up) the suite's own name serves.
-    const auto* unit = ::testing::UnitTest::GetInstance();
-    const auto* info = unit->current_test_info();
-    std::string test = info ? std::string(info->test_suite_name()) + "_" + info->name()
-                            : std::string(unit->current_test_suite()->name());
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string test = std::string(info->test_suite_name()) + "_" + info->name();
     for (char& c : test)
         if (c == '/') c = '_';
     return (std::filesystem::path(::testing::TempDir()) / ("coff_" + test + "_" + name + ".obj")).string();
@@ -54,7 +51,12 @@ TEST(CoffTimeStamp, FollowsTheHeaderFormula) {
 // name, a long name and no auxiliary entry.
 class CoffProgram : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
+    // Built in the first test's set-up rather than the suite's, so that the file
+    // is named after a test: CTest runs each test in a process of its own.
+    void SetUp() override {
+        if (file_ == nullptr) Build();
+    }
+    static void Build() {
         static Context ctx;
         DebugTables t(ctx);
         t.Directive(".FILE main.c", 0);
@@ -83,7 +85,10 @@ protected:
         ctx.coff.TimeStamp = CoffTimeStamp(2022, 3, 14, 10, 30, 0);
         file_ = new CoffFile(WriteAndRead(ctx, "program"));
     }
-    static void TearDownTestSuite() { delete file_; }
+    static void TearDownTestSuite() {
+        delete file_;
+        file_ = nullptr;
+    }
 
     static constexpr int32_t LineTable = 20 + 28 + 4 * 40 + 0x26;  // 246
     static constexpr int32_t SymbolTable = LineTable + 7 * 6;    // 288
