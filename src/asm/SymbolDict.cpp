@@ -5,54 +5,21 @@
 #include <stdexcept>
 #include <string>
 
+#include "common/TextHash.h"
+
 namespace vantor {
 
 namespace {
+
 constexpr size_t kNameBlockSize = 16384;
-}  // namespace
-
-namespace {
-
-uint64_t Load64(const char* p) {
-    uint64_t v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-
-uint32_t Load32(const char* p) {
-    uint32_t v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
 
 bool SameName(std::string_view a, std::string_view b) {
     return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size()) == 0);
 }
 
-uint64_t Mix(uint64_t h, uint64_t word) { return (h ^ word) * 0x9E3779B97F4A7C15ULL; }
-
 }  // namespace
 
-// Names are short: they are hashed a word at a time, the last (partial) word
-// read as an overlapping load, so no byte loop runs and nothing past the name
-// is read.
-uint32_t TSymbolDict::Hash(std::string_view name) {
-    const char* const p = name.data();
-    const size_t n = name.size();
-    uint64_t h = n;
-    if (n >= 8) {
-        size_t i = 0;
-        for (; i + 8 <= n; i += 8) h = Mix(h, Load64(p + i));
-        if (i < n) h = Mix(h, Load64(p + n - 8));
-    } else if (n >= 4) {
-        h = Mix(h, (static_cast<uint64_t>(Load32(p)) << 32) | Load32(p + n - 4));
-    } else if (n > 0) {
-        const auto byte = [p](size_t i) { return static_cast<uint64_t>(static_cast<unsigned char>(p[i])); };
-        h = Mix(h, byte(0) | byte(n / 2) << 8 | byte(n - 1) << 16);
-    }
-    h = Mix(h, h >> 29);
-    return static_cast<uint32_t>(h >> 32);
-}
+uint32_t TSymbolDict::Hash(std::string_view name) { return static_cast<uint32_t>(HashText(name, 0) >> 32); }
 
 size_t TSymbolDict::Probe(std::string_view name, uint32_t hash) const {
     const size_t mask = slots_.size() - 1;

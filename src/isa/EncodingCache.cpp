@@ -1,34 +1,12 @@
 // A hash table of encodings with linear probing; entries are only ever added.
 #include "isa/EncodingCache.h"
 
-#include <cstring>
+#include "common/TextHash.h"
 
 namespace vantor {
 
-// Eight characters at a time; the last eight overlap the word before when
-// the length is no multiple of eight, and a shorter text goes by character.
-// The end mixes the high bits into the low ones and back: slots come from
-// the high half.
 uint64_t TEncodingCache::HashOf(std::string_view text, int32_t row, bool xmegaFamily) {
-    constexpr uint64_t Multiplier = 0x9E3779B97F4A7C15ull;
-    const size_t n = text.size();
-    uint64_t h = (static_cast<uint64_t>(static_cast<uint32_t>(row)) << 1 | (xmegaFamily ? 1u : 0u)) ^ n;
-    if (n < 8) {
-        for (const char c : text) h = (h ^ static_cast<unsigned char>(c)) * Multiplier;
-    } else {
-        uint64_t word;
-        for (size_t i = 0; i + 8 <= n; i += 8) {
-            std::memcpy(&word, text.data() + i, sizeof word);
-            h = (h ^ word) * Multiplier;
-        }
-        if (n % 8 != 0) {
-            std::memcpy(&word, text.data() + n - 8, sizeof word);
-            h = (h ^ word) * Multiplier;
-        }
-    }
-    h ^= h >> 32;
-    h *= Multiplier;
-    return h ^ (h >> 29);
+    return HashText(text, static_cast<uint64_t>(static_cast<uint32_t>(row)) << 1 | (xmegaFamily ? 1u : 0u));
 }
 
 bool TEncodingCache::Matches(const Entry& e, uint64_t hash, std::string_view text, int32_t row,

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+namespace vantor {
+
+// Hash of a short text for the run's open-addressing tables, a word at a time:
+// the last (partial) word is read as an overlapping load, so no byte loop runs
+// and nothing past the text is read. Tables take their slots from the high half.
+inline uint64_t HashText(std::string_view text, uint64_t seed) {
+    const auto mix = [](uint64_t h, uint64_t word) { return (h ^ word) * 0x9E3779B97F4A7C15ULL; };
+    const auto load64 = [](const char* q) { uint64_t v; std::memcpy(&v, q, sizeof v); return v; };
+    const auto load32 = [](const char* q) { uint32_t v; std::memcpy(&v, q, sizeof v); return v; };
+    const char* const p = text.data();
+    const size_t n = text.size();
+    uint64_t h = seed ^ n;
+    if (n >= 8) {
+        size_t i = 0;
+        for (; i + 8 <= n; i += 8) h = mix(h, load64(p + i));
+        if (i < n) h = mix(h, load64(p + n - 8));
+    } else if (n >= 4) {
+        h = mix(h, (static_cast<uint64_t>(load32(p)) << 32) | load32(p + n - 4));
+    } else if (n > 0) {
+        const auto byte = [p](size_t i) { return static_cast<uint64_t>(static_cast<unsigned char>(p[i])); };
+        h = mix(h, byte(0) | byte(n / 2) << 8 | byte(n - 1) << 16);
+    }
+    return mix(h, h >> 29);
+}
+
+}  // namespace vantor
