@@ -10,7 +10,7 @@
 #include <stdio.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <time.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 int main(int argc, char **argv) {
@@ -18,8 +18,9 @@ int main(int argc, char **argv) {
         fprintf(stderr, "usage: measure command [args...]\n");
         return 2;
     }
-    struct timespec t0, t1;
-    clock_gettime(CLOCK_MONOTONIC, &t0);
+    /* Microseconds are fine enough for runs of milliseconds and up. */
+    struct timeval t0, t1;
+    gettimeofday(&t0, NULL);
     pid_t pid = fork();
     if (pid < 0) {
         perror("fork");
@@ -41,8 +42,8 @@ int main(int argc, char **argv) {
         perror("wait4");
         return 2;
     }
-    clock_gettime(CLOCK_MONOTONIC, &t1);
-    long long wall = (long long)(t1.tv_sec - t0.tv_sec) * 1000000000LL + (t1.tv_nsec - t0.tv_nsec);
+    gettimeofday(&t1, NULL);
+    long long wall = ((long long)(t1.tv_sec - t0.tv_sec) * 1000000LL + (t1.tv_usec - t0.tv_usec)) * 1000LL;
     long long cpu = (long long)(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) * 1000000LL +
                     ru.ru_utime.tv_usec + ru.ru_stime.tv_usec;
     int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);

@@ -45,7 +45,7 @@ void PlaceLineNumbers(Context& ctx, int n) {
     int lastSect = 0;  // no section: every function's section is 1 or above
     for (int f = 1; f <= count; ++f) {
         TSymbTable& fn = syms[f];
-        if ((fn.TypeSpec & 0x30) != 0x20) continue;
+        if ((fn.SymType & 0x30) != 0x20) continue;
         const uint32_t linePos = AuxGet(fn.AuxData, 8, 4) + static_cast<uint32_t>(ctx.coff.LineTablePos);
         PutAux32(fn.AuxData, 8, linePos);
         // The function's own entry (its symbol index) comes before its lines,

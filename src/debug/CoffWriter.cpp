@@ -94,7 +94,7 @@ void PutSymbol(CoffBytes& out, const TSymbTable& s) {
     }
     out.U32(static_cast<uint32_t>(s.Val));
     out.U16(static_cast<uint16_t>(s.SectNr));
-    out.U16(s.TypeSpec);
+    out.U16(s.SymType);
     out.U8(s.StorClass);
     out.U8(s.AuxEnt);
     if (s.AuxEnt == 1)

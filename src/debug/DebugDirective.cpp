@@ -87,7 +87,7 @@ void FuncDirective(Context& ctx, const TDebugWords& w) {
         AppendStringTable(ctx, w.Word(1));  // function names always go to the string table
         func->Val = ctx.layout.LocCounter;
         func->SectNr = ctx.pass2.SectionCount;
-        func->TypeSpec = static_cast<uint16_t>(w.Number(3));
+        func->SymType = static_cast<uint16_t>(w.Number(3));
         func->StorClass = kStorExternal;
         func->AuxEnt = 1;
     }
@@ -139,8 +139,8 @@ void EndFuncDirective(Context& ctx, const TDebugWords& w) {
     PutAux16(bf.AuxData, 6, d.FuncLines);
 }
 
-uint8_t DataWidth(uint16_t typeSpec) {
-    switch (typeSpec) {
+uint8_t DataWidth(uint16_t symType) {
+    switch (symType) {
         case 1: case 2: case 3: case 12: case 13: return 8;
         case 4: case 14: return 16;
         case 5: case 6: case 7: case 11: case 15: return 32;
@@ -161,13 +161,13 @@ void SymDirective(Context& ctx, const TDebugWords& w) {
     }
     sym->Val = w.Word(2) == "$" ? ctx.layout.LocCounter : w.Number(2);
     sym->SectNr = 1;
-    sym->TypeSpec = static_cast<uint16_t>(w.Number(3));
+    sym->SymType = static_cast<uint16_t>(w.Number(3));
     sym->StorClass = static_cast<uint8_t>(w.Number(4));
-    if (sym->TypeSpec == kTypeStruct) {
+    if (sym->SymType == kTypeStruct) {
         sym->AuxEnt = 0;
     } else {
         sym->AuxEnt = 1;
-        sym->AuxData[4] = DataWidth(sym->TypeSpec);
+        sym->AuxData[4] = DataWidth(sym->SymType);
     }
 }
 

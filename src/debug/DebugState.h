@@ -15,7 +15,7 @@ struct TSymbTable {
     int32_t sOffset = 0;
     int32_t Val = 0;
     int16_t SectNr = 0;
-    uint16_t TypeSpec = 0;
+    uint16_t SymType = 0;
     uint8_t StorClass = 0;
     uint8_t AuxEnt = 0;
     TAuxData AuxData{};

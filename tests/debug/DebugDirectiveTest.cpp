@@ -69,7 +69,7 @@ TEST_F(DebugDirectiveTest, TypicalFunctionGivesItsLinesAndSymbols) {
     ASSERT_EQ(ctx.dbg.FunctionSymbolCount, 3);
     EXPECT_EQ(f[1].sOffset, 4);
     EXPECT_EQ(f[1].Val, 0x100);
-    EXPECT_EQ(f[1].TypeSpec, 36);
+    EXPECT_EQ(f[1].SymType, 36);
     EXPECT_EQ(f[1].StorClass, 2);
     EXPECT_EQ(Aux(f[1], 4, 4), 8u);   // size from the ".bf" to the ".ENDFUNC"
     EXPECT_EQ(Aux(f[1], 8, 4), 0u);   // first line-number entry

@@ -37,12 +37,12 @@ enum class Kind {
     Code,     // absolute code byte address
 };
 
-struct FieldSpec {
+struct FieldShape {
     Kind kind;
     int64_t lo, hi;
 };
 
-const FieldSpec kFields[FieldCount + 1] = {
+const FieldShape kFields[FieldCount + 1] = {
     {Kind::Imm, 0, 0},          // unused
     {Kind::Reg, 0, 31},         // 1 Rr
     {Kind::Reg, 0, 31},         // 2 Rd
@@ -118,7 +118,7 @@ std::string GnuMnemonic(const std::string& mnemonic) {
 
 // The edges of a field's range and one value between them (even where the
 // field drops bit 0, so that both dialects mean the same target).
-std::vector<int64_t> EdgeValues(const FieldSpec& f) {
+std::vector<int64_t> EdgeValues(const FieldShape& f) {
     int64_t mid = f.lo + (f.hi - f.lo) / 2;
     if (f.kind == Kind::Rel || f.kind == Kind::Code) mid &= ~int64_t{1};
     return {f.lo, mid, f.hi};
@@ -141,8 +141,8 @@ std::vector<OracleCase> BuildCases() {
         }
         for (int p = entry.FirstPattern; p <= entry.LastPattern; ++p) {
             const TOperandPattern& pattern = OperandPatternTable[p];
-            const FieldSpec& f1 = kFields[pattern.Field1];
-            const FieldSpec& f2 = kFields[pattern.Field2];
+            const FieldShape& f1 = kFields[pattern.Field1];
+            const FieldShape& f2 = kFields[pattern.Field2];
             const std::vector<int64_t> second = pattern.Field2 ? EdgeValues(f2) : std::vector<int64_t>{0};
             for (int64_t v1 : EdgeValues(f1)) {
                 for (int64_t v2 : second) {
@@ -215,7 +215,7 @@ TEST_F(Oracle, EveryRowAndPatternAgreesWithGnuBinutils) {
 TEST_F(Oracle, RangeEdgesOfEveryField) {
     ctx->layout.LocCounter = kLoc;
     for (int field = 1; field <= FieldCount; ++field) {
-        const FieldSpec& f = kFields[field];
+        const FieldShape& f = kFields[field];
         for (const auto& [v, admitted] : {std::pair{f.lo - 1, false}, {f.lo, true}, {f.hi, true}, {f.hi + 1, false}}) {
             SetLine(*ctx, OurOperand(f.kind, v));
             int32_t bits = 0;
