@@ -1,6 +1,6 @@
 // Encoding an instruction record, shared by the address walk and pass two.
-#include <cstring>
 #include <string>
+#include <string_view>
 
 #include "asm/Scanner.h"
 #include "asm/Statement.h"
@@ -91,20 +91,14 @@ TCachedEncoding Recorded(const Context& ctx, const TStatement& r, size_t textLen
     return e;
 }
 
-// assign() without its checks for a source inside the target: the record's
-// text is not.
-void CopyText(std::string& target, const char* text, size_t length) {
-    target.resize(length);
-    std::memcpy(&target[0], text, length);
-}
-
 void Replay(Context& ctx, TStatement& r, const TCachedEncoding& e) {
     const char* text = r.Operands.data();
     const auto operandStart = static_cast<size_t>(e.OperandStart);
-    CopyText(ctx.scan.LineText, text + operandStart, r.Operands.size() - operandStart);
+    AssignText(ctx.scan.LineText, std::string_view(text + operandStart, r.Operands.size() - operandStart));
     ctx.scan.LineLen = static_cast<int32_t>(ctx.scan.LineText.size());
     ctx.scan.LinePos = e.LinePos;
-    CopyText(ctx.isa.CurrentMnemonic, text + operandStart - e.MnemonicLength, static_cast<size_t>(e.MnemonicLength));
+    AssignText(ctx.isa.CurrentMnemonic,
+               std::string_view(text + operandStart - e.MnemonicLength, static_cast<size_t>(e.MnemonicLength)));
     if (e.SetsLastSymKind) ctx.expr.LastSymKind = e.LastSymKind;
     r.Value = e.Value;
     r.Extra = e.Extra;
