@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
-#include <vector>
 
 namespace vantor {
 
@@ -30,11 +29,7 @@ public:
     const std::string& Path() const { return path_; }
 
 private:
-    bool Flush();
-
     std::FILE* f_ = nullptr;
-    // Small writes gather here and reach the file in large blocks.
-    std::vector<char> buffer_;
     bool failed_ = false;
     std::string path_;
 };
