@@ -40,12 +40,18 @@ void PutImageByte(Context& ctx, uint8_t byte) {
     out.ImageBuffer[static_cast<size_t>(out.ImageLen++)] = byte;
 }
 
+// The image has no gaps: after one that follows an odd counter (outside byte
+// mode) a 0 byte keeps the words aligned.
+bool NeedsPadByte(const Context& ctx, bool gap, int32_t expected) {
+    return gap && !ctx.layout.ByteMode && (expected & 1) != 0;
+}
+
 }  // namespace
 
 void EmitByte(Context& ctx, int32_t address, uint8_t byte) {
     const int32_t expected = ctx.layout.LocCounter;
     const bool gap = WriteHexByte(ctx, address, byte);
-    if (gap && !ctx.layout.ByteMode && (expected & 1) != 0) PutImageByte(ctx, 0);
+    if (NeedsPadByte(ctx, gap, expected)) PutImageByte(ctx, 0);
     PutImageByte(ctx, byte);
     ctx.out.LastByte = byte;
 }
@@ -70,7 +76,7 @@ void EmitBytes(Context& ctx, const uint8_t* bytes, int32_t count) {
     if (needed > out.ImageBuffer.size()) EnsureImageSize(out.ImageBuffer, needed);
     const int32_t expected = ctx.layout.LocCounter;
     const bool gap = WriteHexRun(ctx, out.CurAddr, bytes, count);
-    if (gap && !ctx.layout.ByteMode && (expected & 1) != 0) out.ImageBuffer[static_cast<size_t>(out.ImageLen++)] = 0;
+    if (NeedsPadByte(ctx, gap, expected)) out.ImageBuffer[static_cast<size_t>(out.ImageLen++)] = 0;
     uint8_t* to = out.ImageBuffer.data() + out.ImageLen;
     for (int32_t i = 0; i < count; ++i) to[i] = bytes[i];  // a few bytes: no library call
     out.ImageLen += count;
