@@ -68,10 +68,17 @@ void CreateOutputFiles(Context& ctx) {
         ReportError(ctx, "List file " + listName + " not writeable");
 }
 
+// The source is read as the passes go: a read that failed midway must not
+// pass for the file's end.
+static void CheckSourceRead(Context& ctx) {
+    if (ctx.app.SourceFile.Failed()) ReportError(ctx, "File " + ctx.app.SourceFileName + " not readable");
+}
+
 void AssembleFile(Context& ctx) {
     try {
         OpenRunFiles(ctx);
         ReadSourceLines(ctx);
+        CheckSourceRead(ctx);
         AssignAddresses(ctx);
         ctx.app.SourceFile.Close();
         PassTwo(ctx);
@@ -79,6 +86,7 @@ void AssembleFile(Context& ctx) {
             CreateOutputFiles(ctx);
             ctx.app.SourceFile.Open(ctx.app.SourceFileName);
             WriteImage(ctx);
+            CheckSourceRead(ctx);
             WriteMemoryMap(ctx);
         }
     } catch (const RunAborted&) {

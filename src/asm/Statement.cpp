@@ -11,19 +11,15 @@ TStatement& TStatementTable::SlowAt(int32_t i) {
         return spare_;
     }
     Reserve(i);
-    const auto k = static_cast<uint32_t>(i - 1);
-    return blocks_[k / BlockSize][k % BlockSize];
+    return records_[static_cast<size_t>(i - 1)];
 }
 
 void TStatementTable::Reserve(int32_t i) {
-    if (i < 1 || i > Capacity) return;
-    const size_t block = static_cast<size_t>(i - 1) / BlockSize;
-    if (blocks_.size() <= block) blocks_.resize(block + 1);
-    if (!blocks_[block]) blocks_[block] = std::make_unique<TStatement[]>(BlockSize);
+    if (i >= 1 && i <= Capacity) records_.grow_to(static_cast<size_t>(i));
 }
 
 void TStatementTable::Clear() {
-    blocks_.clear();
+    records_.clear();
     spare_ = TStatement{};
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "asm/RecordText.h"
+#include "common/RegionArray.h"
 
 namespace vantor {
 
@@ -26,8 +26,9 @@ struct TStatement {
 };
 
 // The statement table: records indexed from 1, never moved once created
-// (the symbol dictionary holds their addresses). Storage grows in fixed
-// blocks, so a ten-line source does not pay for the full table.
+// (the symbol dictionary holds their addresses). The table is reserved at its
+// full size as address space and records are made as the run reaches them,
+// so a ten-line source does not pay for the full table.
 class TStatementTable {
 public:
     static constexpr int32_t Capacity = 300000;
@@ -35,21 +36,20 @@ public:
     // Record i (1-based). Indices 1..Capacity+1 are valid: the record after the
     // last one in use always reads as an empty record (pass two visits it).
     TStatement& operator[](int32_t i) {
-        // Fast path for a record whose block exists: every pass indexes the table.
+        // Fast path for a record already made: every pass indexes the table.
         const auto k = static_cast<uint32_t>(i - 1);
-        const size_t block = k / BlockSize;
-        if (i >= 1 && i <= Capacity && block < blocks_.size() && blocks_[block]) return blocks_[block][k % BlockSize];
+        if (k < records_.size()) return records_[k];
         return SlowAt(i);
     }
 
-    // Make sure record i exists (allocating its block), for 1 <= i <= Capacity.
+    // Make sure record i exists (making the records before it), for 1 <= i <= Capacity.
     void Reserve(int32_t i);
     void Clear();
 
 private:
     TStatement& SlowAt(int32_t i);
-    static constexpr uint32_t BlockSize = 4096;
-    std::vector<std::unique_ptr<TStatement[]>> blocks_;
+    // About 300 KiB of records stay on small pages: enough for most programs.
+    TRegionArray<TStatement> records_{Capacity, 4096};
     TStatement spare_;  // stands for record Capacity+1, which is never in use
 };
 

@@ -1,5 +1,6 @@
 #include "common/Platform.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #define VANTOR_ISATTY _isatty
 #define VANTOR_FILENO _fileno
 #else
+#include <sys/mman.h>
 #include <unistd.h>
 #define VANTOR_ISATTY isatty
 #define VANTOR_FILENO fileno
@@ -95,6 +97,43 @@ bool ReadFileBytes(const std::string& path, std::string& bytes) {
     std::fclose(f);
     return ok;
 }
+
+#ifdef _WIN32
+void* ReserveRegion(std::size_t bytes, std::size_t) {
+    // Committed pages are zero-filled on first touch; huge pages would need a privilege.
+    return VirtualAlloc(nullptr, bytes, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+}
+
+void ReleaseRegion(void* base, std::size_t) {
+    if (base) VirtualFree(base, 0, MEM_RELEASE);
+}
+#else
+void* ReserveRegion(std::size_t bytes, std::size_t smallBytes) {
+    constexpr std::size_t kHugePage = std::size_t{2} << 20;
+    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    bytes = (bytes + page - 1) / page * page;  // munmap takes whole pages
+    smallBytes = (smallBytes + page - 1) / page * page;
+    // Over-reserve so that the huge-page part can start on a huge-page boundary,
+    // then give back the slack at both ends.
+    const std::size_t span = bytes + kHugePage;
+    void* raw = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (raw == MAP_FAILED) return nullptr;
+    const auto start = reinterpret_cast<std::uintptr_t>(raw);
+    const std::uintptr_t boundary = (start + smallBytes + kHugePage - 1) & ~(kHugePage - 1);
+    const std::uintptr_t base = boundary - smallBytes;
+    if (base > start) munmap(raw, base - start);
+    const std::uintptr_t end = base + bytes;
+    if (start + span > end) munmap(reinterpret_cast<void*>(end), start + span - end);
+#ifdef MADV_HUGEPAGE
+    if (bytes > smallBytes) madvise(reinterpret_cast<void*>(boundary), bytes - smallBytes, MADV_HUGEPAGE);
+#endif
+    return reinterpret_cast<void*>(base);
+}
+
+void ReleaseRegion(void* base, std::size_t bytes) {
+    if (base) munmap(base, bytes);
+}
+#endif
 
 bool ReplaceFileAtomically(const std::string& path, const std::string& bytes) {
     const std::string temp = path + ".tmp~";

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 
@@ -41,5 +42,15 @@ bool ReadFileBytes(const std::string& path, std::string& bytes);
 // then renamed over it, so a failed write leaves the old file whole.
 // False when the file could not be written.
 bool ReplaceFileAtomically(const std::string& path, const std::string& bytes);
+
+// Address space for one of the run's large tables: `bytes` reserved in one piece,
+// zero-filled and backed by memory only where written, so a table can grow in
+// place without moving and a small run pays for the pages it touches only.
+// Beyond the first `smallBytes` the system is asked for huge pages where it has
+// them: on virtual machines a 4 KiB page fault costs microseconds, and a large
+// run would otherwise spend a third of its time faulting its tables in.
+// Returns nullptr when the space cannot be reserved.
+void* ReserveRegion(std::size_t bytes, std::size_t smallBytes);
+void ReleaseRegion(void* base, std::size_t bytes);
 
 }  // namespace vantor

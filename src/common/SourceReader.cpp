@@ -1,39 +1,45 @@
 #include "common/SourceReader.h"
 
-#include <cstdio>
 #include <cstring>
 
 namespace vantor {
 
 bool SourceReader::Open(const std::string& path) {
     Close();
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    std::string text;
-    // Room for the whole file at once: appending by doubling would hold up to
-    // twice the source in memory while it grows.
-    if (std::fseek(f, 0, SEEK_END) == 0) {
-        const long size = std::ftell(f);
-        if (size > 0) text.reserve(static_cast<size_t>(size));
-        std::rewind(f);
+    file_ = std::fopen(path.c_str(), "rb");
+    if (!file_) return false;
+    if (window_.empty()) window_.resize(size_t{1} << 16);
+    // A file that opens but cannot be read (a folder) fails here, not midway.
+    Fill();
+    if (failed_) {
+        Close();
+        return false;
     }
-    char buf[1 << 16];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-    const bool failed = std::ferror(f) != 0;
-    std::fclose(f);
-    if (failed) return false;
-    text_ = std::move(text);
-    pos_ = 0;
-    open_ = true;
     return true;
 }
 
 void SourceReader::Close() {
-    text_.clear();
-    text_.shrink_to_fit();
-    pos_ = 0;
-    open_ = false;
+    if (file_) std::fclose(file_);
+    file_ = nullptr;
+    pos_ = end_ = 0;
+    eof_ = failed_ = false;
+}
+
+bool SourceReader::Fill() {
+    if (eof_) return false;
+    if (pos_ > 0) {
+        std::memmove(&window_[0], window_.data() + pos_, end_ - pos_);
+        end_ -= pos_;
+        pos_ = 0;
+    }
+    if (end_ == window_.size()) window_.resize(window_.size() * 2);
+    const size_t n = std::fread(&window_[end_], 1, window_.size() - end_, file_);
+    end_ += n;
+    if (n == 0) {
+        eof_ = true;
+        failed_ = std::ferror(file_) != 0;
+    }
+    return n > 0;
 }
 
 bool SourceReader::ReadLine(std::string& line) {
@@ -44,10 +50,16 @@ bool SourceReader::ReadLine(std::string& line) {
 }
 
 bool SourceReader::NextLine(std::string_view& line) {
-    if (AtEnd()) return false;
-    const char* const begin = text_.data() + pos_;
-    const size_t left = text_.size() - pos_;
-    const void* const lf = std::memchr(begin, '\n', left);
+    if (!file_) return false;
+    size_t searched = 0;  // bytes already known to hold no line end
+    const void* lf;
+    while (!(lf = std::memchr(window_.data() + pos_ + searched, '\n', end_ - pos_ - searched))) {
+        searched = end_ - pos_;
+        if (!Fill()) break;
+    }
+    const char* const begin = window_.data() + pos_;
+    const size_t left = end_ - pos_;
+    if (!lf && left == 0) return false;
     size_t len = lf ? static_cast<size_t>(static_cast<const char*>(lf) - begin) : left;
     pos_ += lf ? len + 1 : len;
     if (len > 0 && begin[len - 1] == '\r') --len;

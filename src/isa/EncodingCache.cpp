@@ -1,6 +1,8 @@
 // A hash table of encodings with linear probing; entries are only ever added.
 #include "isa/EncodingCache.h"
 
+#include <cstdint>
+
 #include "common/TextHash.h"
 
 namespace vantor {
@@ -27,6 +29,7 @@ const TCachedEncoding* TEncodingCache::Find(std::string_view text, int32_t row, 
 }
 
 void TEncodingCache::Add(std::string_view text, int32_t row, bool xmegaFamily, const TCachedEncoding& encoding) {
+    if (entries_.size() == entries_.capacity() || texts_.size() + text.size() > UINT32_MAX) return;
     if (2 * (entries_.size() + 1) > slots_.size()) Grow();
     const uint64_t hash = HashOf(text, row, xmegaFamily);
     const size_t mask = slots_.size() - 1;

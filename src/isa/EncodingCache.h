@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/RegionArray.h"
+
 namespace vantor {
 
 // What encoding a record left behind in the record and the context, for a
@@ -26,7 +28,7 @@ struct TCachedEncoding {
 class TEncodingCache {
 public:
     const TCachedEncoding* Find(std::string_view text, int32_t row, bool xmegaFamily) const;
-    // For a key that Find does not know.
+    // For a key that Find does not know. A full cache stops learning.
     void Add(std::string_view text, int32_t row, bool xmegaFamily, const TCachedEncoding& encoding);
 
 private:
@@ -42,7 +44,9 @@ private:
     void Grow();
 
     std::string texts_;           // the keys' texts, one after another
-    std::vector<Entry> entries_;
+    // In place rather than in a vector: doubling would copy, and fault in,
+    // every entry again; at most one entry is learnt per record.
+    TRegionArray<Entry> entries_{size_t{1} << 19, 4096};
     std::vector<uint32_t> slots_;  // open addressing: entry index + 1, 0 when free
 };
 

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstddef>
+#include <new>
+
+#include "common/Platform.h"
+
+namespace vantor {
+
+// An array of up to `capacity` elements in one reserved region of address space:
+// elements never move, and memory is taken only for the elements constructed so
+// far (the run's large tables grow to sizes known only at the end).
+template <typename T>
+class TRegionArray {
+public:
+    // The first `smallCount` elements stay on ordinary pages, so a small run
+    // does not take a whole huge page.
+    TRegionArray(size_t capacity, size_t smallCount) : capacity_(capacity), smallCount_(smallCount) {}
+    TRegionArray(const TRegionArray&) = delete;
+    TRegionArray& operator=(const TRegionArray&) = delete;
+    ~TRegionArray() { clear(); }
+
+    size_t size() const { return size_; }
+    size_t capacity() const { return capacity_; }
+    T& operator[](size_t i) { return items_[i]; }
+    const T& operator[](size_t i) const { return items_[i]; }
+
+    // Default-constructs elements until there are `n` (at most capacity()).
+    void grow_to(size_t n) {
+        Reserve();
+        for (; size_ < n; ++size_) new (items_ + size_) T();
+    }
+    // Only while size() < capacity().
+    void push_back(const T& item) {
+        Reserve();
+        new (items_ + size_) T(item);
+        ++size_;
+    }
+    void clear() {
+        for (size_t i = size_; i > 0; --i) items_[i - 1].~T();
+        ReleaseRegion(items_, capacity_ * sizeof(T));
+        items_ = nullptr;
+        size_ = 0;
+    }
+
+private:
+    void Reserve() {
+        if (items_) return;
+        items_ = static_cast<T*>(ReserveRegion(capacity_ * sizeof(T), smallCount_ * sizeof(T)));
+        if (!items_) throw std::bad_alloc();
+    }
+
+    T* items_ = nullptr;
+    size_t size_ = 0;
+    size_t capacity_;
+    size_t smallCount_;
+};
+
+}  // namespace vantor
