@@ -8,7 +8,10 @@ bool SourceReader::Open(const std::string& path) {
     Close();
     file_ = std::fopen(path.c_str(), "rb");
     if (!file_) return false;
-    if (window_.empty()) window_.resize(size_t{1} << 16);
+    if (!window_) {
+        windowSize_ = size_t{1} << 16;
+        window_.reset(new char[windowSize_]);
+    }
     // A file that opens but cannot be read (a folder) fails here, not midway.
     Fill();
     if (failed_) {
@@ -28,12 +31,17 @@ void SourceReader::Close() {
 bool SourceReader::Fill() {
     if (eof_) return false;
     if (pos_ > 0) {
-        std::memmove(&window_[0], window_.data() + pos_, end_ - pos_);
+        std::memmove(window_.get(), window_.get() + pos_, end_ - pos_);
         end_ -= pos_;
         pos_ = 0;
     }
-    if (end_ == window_.size()) window_.resize(window_.size() * 2);
-    const size_t n = std::fread(&window_[end_], 1, window_.size() - end_, file_);
+    if (end_ == windowSize_) {
+        std::unique_ptr<char[]> wider(new char[2 * windowSize_]);
+        std::memcpy(wider.get(), window_.get(), end_);
+        window_ = std::move(wider);
+        windowSize_ *= 2;
+    }
+    const size_t n = std::fread(window_.get() + end_, 1, windowSize_ - end_, file_);
     end_ += n;
     if (n == 0) {
         eof_ = true;
@@ -53,11 +61,11 @@ bool SourceReader::NextLine(std::string_view& line) {
     if (!file_) return false;
     size_t searched = 0;  // bytes already known to hold no line end
     const void* lf;
-    while (!(lf = std::memchr(window_.data() + pos_ + searched, '\n', end_ - pos_ - searched))) {
+    while (!(lf = std::memchr(window_.get() + pos_ + searched, '\n', end_ - pos_ - searched))) {
         searched = end_ - pos_;
         if (!Fill()) break;
     }
-    const char* const begin = window_.data() + pos_;
+    const char* const begin = window_.get() + pos_;
     const size_t left = end_ - pos_;
     if (!lf && left == 0) return false;
     size_t len = lf ? static_cast<size_t>(static_cast<const char*>(lf) - begin) : left;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -35,7 +36,9 @@ private:
     bool Fill();
 
     std::FILE* file_ = nullptr;
-    std::string window_;
+    // Left uninitialised: a short file touches only the pages its bytes fill.
+    std::unique_ptr<char[]> window_;
+    size_t windowSize_ = 0;
     size_t pos_ = 0, end_ = 0;  // the unread part of the window
     bool eof_ = false;
     bool failed_ = false;
