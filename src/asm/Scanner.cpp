@@ -10,11 +10,17 @@ namespace vantor {
 namespace {
 
 // The token-end characters as a table over all 256 codes: NextToken tests one
-// per character of every token.
+// per character of every token. EndsOrZero adds 0, the terminator that
+// std::string keeps after its text, so that a scan up to it needs no bound.
 struct TokenEndTable {
     bool Ends[256] = {};
+    bool EndsOrZero[256] = {};
     constexpr TokenEndTable() {
-        for (const char c : {' ', '\t', '(', ')', '+', ',', '-', '/', ':', ';'}) Ends[static_cast<unsigned char>(c)] = true;
+        for (const char c : {' ', '\t', '(', ')', '+', ',', '-', '/', ':', ';'}) {
+            Ends[static_cast<unsigned char>(c)] = true;
+            EndsOrZero[static_cast<unsigned char>(c)] = true;
+        }
+        EndsOrZero[0] = true;
     }
 };
 constexpr TokenEndTable kTokenEnds;
@@ -23,6 +29,28 @@ constexpr TokenEndTable kTokenEnds;
 // LineLen runs past it (positions beyond the text read as 0).
 int32_t ReadableEnd(const ScannerState& s) {
     return std::min(s.LineLen, static_cast<int32_t>(s.LineText.size()));
+}
+
+// NextTokenView in the usual case: LinePos on the line, the line the whole of
+// LineText (its terminator bounds the scans), and a token that starts with
+// neither a quote nor 191 and holds no 0. False, with nothing changed, in
+// any other case.
+bool QuickToken(ScannerState& s, std::string_view& token) {
+    if (static_cast<uint32_t>(s.LinePos) - 1u >= static_cast<uint32_t>(s.LineLen) ||
+        static_cast<size_t>(s.LineLen) != s.LineText.size()) {
+        return false;
+    }
+    const char* const text = s.LineText.data();
+    const char* start = text + (s.LinePos - 1);
+    while (IsBlank(static_cast<unsigned char>(*start))) ++start;
+    const unsigned char first = static_cast<unsigned char>(*start);
+    if (first == '\'' || first == 191 || first == 0) return false;
+    const char* end = start;
+    while (!kTokenEnds.EndsOrZero[static_cast<unsigned char>(*end)]) ++end;
+    if (*end == 0 && end != text + s.LineLen) return false;
+    s.LinePos = static_cast<int32_t>(end - text) + 1;
+    token = {start, static_cast<size_t>(end - start)};
+    return true;
 }
 
 }  // namespace
@@ -40,6 +68,8 @@ void SkipBlanks(Context& ctx) {
 }
 
 std::string_view NextTokenView(Context& ctx) {
+    std::string_view token;
+    if (QuickToken(ctx.scan, token)) return token;
     SkipBlanks(ctx);
     auto& s = ctx.scan;
     int32_t p = s.LinePos;
