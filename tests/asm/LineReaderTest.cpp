@@ -9,9 +9,10 @@ namespace vantor {
 namespace {
 
 using test::FrontEndRun;
+using namespace std::string_view_literals;
 
 TEST(LineReader, CleanSourceLineCutsCommentsAndUpperCases) {
-    struct Case { const char* line; const char* clean; };
+    struct Case { std::string_view line; std::string_view clean; };
     const Case cases[] = {
         {"  ldi r16,5 ; note", "  LDI R16,5"},
         {"  ldi r16,';' ; note", "  LDI R16,';' ; NOTE"},  // the first ";" is the constant
@@ -25,6 +26,8 @@ TEST(LineReader, CleanSourceLineCutsCommentsAndUpperCases) {
         {"lab: ; note", "LAB:"},
         {"; whole line", ""},
         {"\xE9z\xBF", "\xE9Z\xBF"},
+        {"a\0b ; c"sv, "A\0B"sv},  // a 0 inside the line is kept
+        {"x\0\"y\0\"\t"sv, "X\0\"y\0\""sv},
     };
     for (const Case& c : cases) {
         Context ctx;
