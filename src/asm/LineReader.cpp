@@ -66,8 +66,13 @@ void Mark(LineMarks& m, const std::string& line, size_t i) {
     }
 }
 
-// NormaliseAndMark from position i, the first character that is not plain.
-LineMarks NormaliseAndMarkFrom(std::string& line, size_t i) {
+// One pass over the line as read, from position i on: upper case and TAB to
+// blank up to the first double quote (a character constant such as 'a' keeps
+// its case), and the marks of the comment cut, which see the characters as
+// read. The letter case is changed before the comment is cut: a constant's
+// closing quote is never cut off, so no constant is taken differently than in
+// the cut line.
+LineMarks NormaliseAndMark(std::string& line, size_t i) {
     LineMarks m;
     char* const text = &line[0];
     const size_t len = line.size();
@@ -89,20 +94,6 @@ LineMarks NormaliseAndMarkFrom(std::string& line, size_t i) {
         if (kLineChars.Mark[static_cast<unsigned char>(text[i])]) Mark(m, line, i);
     }
     return m;
-}
-
-// One pass over the line as read: upper case and TAB to blank up to the first
-// double quote (a character constant such as 'a' keeps its case), and the
-// marks of the comment cut, which see the characters as read. The letter case
-// is changed before the comment is cut: a constant's closing quote is never
-// cut off, so no constant is taken differently than in the cut line.
-LineMarks NormaliseAndMark(std::string& line) {
-    char* const text = &line[0];
-    size_t i = 0;
-    // Most lines are plain throughout. The string's terminating 0 ends the
-    // plain run, so it needs no bound.
-    for (char plain; (plain = kLineChars.Plain[static_cast<unsigned char>(text[i])]) != 0; ++i) text[i] = plain;
-    return i < line.size() ? NormaliseAndMarkFrom(line, i) : LineMarks{};
 }
 
 // The length of the line without its ";" or "//" comment and without trailing
@@ -150,7 +141,12 @@ int TakeSourceLine(ScannerState& s, std::string_view raw) {
     size_t begin = 0;
     while (begin < raw.size() && static_cast<unsigned char>(raw[begin]) < 33) ++begin;
     AssignText(s.LineText, raw.substr(begin));
-    const LineMarks marks = NormaliseAndMark(s.LineText);
+    // Most lines are plain throughout. The string's terminating 0 ends the
+    // plain run, so it needs no bound.
+    char* const text = &s.LineText[0];
+    size_t i = 0;
+    for (char plain; (plain = kLineChars.Plain[static_cast<unsigned char>(text[i])]) != 0; ++i) text[i] = plain;
+    const LineMarks marks = i < s.LineText.size() ? NormaliseAndMark(s.LineText, i) : LineMarks{};
     const size_t cut = CommentCut(s.LineText, marks);
     s.LineText.resize(cut);
     s.LineLen = static_cast<int32_t>(cut);
@@ -164,7 +160,7 @@ int TakeSourceLine(ScannerState& s, std::string_view raw) {
 
 void CleanSourceLine(Context& ctx) {
     auto& s = ctx.scan;
-    s.LineText.resize(CommentCut(s.LineText, NormaliseAndMark(s.LineText)));
+    s.LineText.resize(CommentCut(s.LineText, NormaliseAndMark(s.LineText, 0)));
     s.LineLen = static_cast<int32_t>(s.LineText.size());
     s.LinePos = 1;
 }

@@ -95,6 +95,22 @@ TEST(LineReader, FixtureLinesAreClassifiedAndHandedOn) {
     EXPECT_EQ(run.ctx->scan.LineNo, 17);
 }
 
+TEST(LineReader, StatementLinesAreStoredCleaned) {
+    struct Case { std::string_view line; char kind; std::string_view operands; };
+    const Case cases[] = {
+        {"\tnop\t; c", 'O', "NOP"},
+        {"\tldi r16,'a' ; c", 'O', "LDI R16,'a'"},
+        {"\tnop\0x ; c"sv, 'O', "NOP\0X"sv},
+        {"\t.db \"a\tb;\" ; c", 'D', ".DB \"a\tb"},
+    };
+    for (const Case& c : cases) {
+        FrontEndRun run = test::ReadFrontEnd(std::string(c.line) + "\n");
+        ASSERT_EQ(run.RecordCount(), 1) << c.line;
+        EXPECT_EQ(run.Record(1).Kind, c.kind) << c.line;
+        EXPECT_EQ(run.Record(1).Operands, c.operands) << c.line;
+    }
+}
+
 TEST(LineReader, LineEndsAndAFinalLineWithoutOne) {
     FrontEndRun run = test::ReadFrontEnd("A .EQU 1\r\nB .EQU 2\n\nC .EQU 3");
     ASSERT_EQ(run.RecordCount(), 3);
