@@ -11,16 +11,21 @@ namespace {
 
 // The token-end characters as a table over all 256 codes: NextToken tests one
 // per character of every token. EndsOrZero adds 0, the terminator that
-// std::string keeps after its text, so that a scan up to it needs no bound.
+// std::string keeps after its text, so that a scan up to it needs no bound;
+// SlowStart marks the first characters that QuickToken leaves to the full scan.
 struct TokenEndTable {
     bool Ends[256] = {};
     bool EndsOrZero[256] = {};
+    bool SlowStart[256] = {};
     constexpr TokenEndTable() {
         for (const char c : {' ', '\t', '(', ')', '+', ',', '-', '/', ':', ';'}) {
             Ends[static_cast<unsigned char>(c)] = true;
             EndsOrZero[static_cast<unsigned char>(c)] = true;
         }
         EndsOrZero[0] = true;
+        SlowStart[0] = true;
+        SlowStart[static_cast<unsigned char>('\'')] = true;
+        SlowStart[191] = true;
     }
 };
 constexpr TokenEndTable kTokenEnds;
@@ -43,8 +48,7 @@ bool QuickToken(ScannerState& s, std::string_view& token) {
     const char* const text = s.LineText.data();
     const char* start = text + (s.LinePos - 1);
     while (IsBlank(static_cast<unsigned char>(*start))) ++start;
-    const unsigned char first = static_cast<unsigned char>(*start);
-    if (first == '\'' || first == 191 || first == 0) return false;
+    if (kTokenEnds.SlowStart[static_cast<unsigned char>(*start)]) return false;
     const char* end = start;
     while (!kTokenEnds.EndsOrZero[static_cast<unsigned char>(*end)]) ++end;
     if (*end == 0 && end != text + s.LineLen) return false;
