@@ -159,10 +159,6 @@ int ClassifyLine(Context& ctx) {
     return result;
 }
 
-int32_t AlignWord(const Context& ctx, int32_t address) {
-    return ctx.layout.ByteMode ? address : static_cast<int32_t>((static_cast<uint32_t>(address) + 1u) & ~1u);
-}
-
 void AssignText(std::string& dst, std::string_view text) {
     const std::less<const char*> before;
     if (!text.empty() && !before(text.data(), dst.data()) && before(text.data(), dst.data() + dst.size())) {
