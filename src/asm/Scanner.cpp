@@ -1,6 +1,7 @@
 #include "asm/Scanner.h"
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 
 #include "common/Context.h"
@@ -160,9 +161,16 @@ int ClassifyLine(Context& ctx) {
 }
 
 void AssignText(std::string& dst, std::string_view text) {
+    // A text no longer than dst is copied over it and dst is cut, both without
+    // a library call for the string; memmove also serves a part of dst itself.
+    if (text.size() <= dst.size()) {
+        if (!text.empty()) std::memmove(&dst[0], text.data(), text.size());
+        dst.erase(text.size());
+        return;
+    }
     const std::less<const char*> before;
-    if (!text.empty() && !before(text.data(), dst.data()) && before(text.data(), dst.data() + dst.size())) {
-        dst.assign(text.data(), text.size());  // a part of dst itself
+    if (!before(text.data(), dst.data()) && before(text.data(), dst.data() + dst.size())) {
+        dst.assign(text.data(), text.size());  // runs on from a part of dst itself
         return;
     }
     dst.clear();

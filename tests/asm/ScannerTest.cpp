@@ -102,6 +102,24 @@ TEST(Scanner, ClassifyLineDecidesOnTheFirstCharacterAndTrims) {
     }
 }
 
+TEST(Scanner, AssignTextTakesOtherTextsAndPartsOfItself) {
+    struct Case { const char* dst; const char* other; size_t pos; size_t len; const char* result; };
+    const Case cases[] = {
+        {"ABCDEF", "XY", 0, 0, "XY"},  // other set: copied from it; else the part pos, len of dst
+        {"AB", "WXYZ", 0, 0, "WXYZ"},
+        {"ABCDEF", "", 0, 0, ""},
+        {"", "", 0, 0, ""},
+        {"ABCDEF", nullptr, 2, 3, "CDE"},
+        {"ABCDEF", nullptr, 0, 6, "ABCDEF"},
+        {"ABCDEF", nullptr, 4, 2, "EF"},
+    };
+    for (const Case& c : cases) {
+        std::string dst = c.dst;
+        AssignText(dst, c.other != nullptr ? std::string_view(c.other) : std::string_view(dst).substr(c.pos, c.len));
+        EXPECT_EQ(dst, c.result) << c.dst << " " << c.pos;
+    }
+}
+
 TEST(Scanner, AlignWordRoundsUpUnlessByteMode) {
     Context ctx;
     EXPECT_EQ(AlignWord(ctx, 3), 4);
