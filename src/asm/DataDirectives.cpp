@@ -38,6 +38,7 @@ bool EvaluateItem(Context& ctx, int64_t& value, bool deferQualified) {
 std::vector<int64_t> ReadItemList(Context& ctx, bool deferQualified) {
     auto& s = ctx.scan;
     std::vector<int64_t> items;
+    items.reserve(4);  // room for the usual line at once
     do {
         if (CurrentChar(ctx) == ',') ++s.LinePos;
         const int32_t start = s.LinePos;

@@ -76,10 +76,22 @@ void SubstituteUnitName(Context& ctx) {
     s.LineLen = static_cast<int32_t>(s.LineText.size());
 }
 
-// Instructions are only recorded here; the address walk encodes them.
-void ProcessInstruction(Context& ctx, const std::string& mnemonic) {
+// FindMnemonic takes a terminated name: a copy on the stack, as no mnemonic
+// comes near its size; a longer word still gets its answer.
+int MnemonicRow(const Context& ctx, std::string_view word) {
+    char name[32];
+    if (word.size() >= sizeof name) return FindMnemonic(ctx, std::string(word).c_str(), 1);
+    std::memcpy(name, word.data(), word.size());
+    name[word.size()] = '\0';
+    return FindMnemonic(ctx, name, 1);
+}
+
+// Instructions are only recorded here; the address walk encodes them. The
+// mnemonic is looked up before the unit name is put in: `mnemonic` points
+// into LineText.
+void ProcessInstruction(Context& ctx, std::string_view mnemonic) {
+    const int row = MnemonicRow(ctx, mnemonic);
     SubstituteUnitName(ctx);
-    const int row = FindMnemonic(ctx, mnemonic.c_str(), 1);
     if (row == 0) {
         ReportExpected(ctx, "Mnemonic");
         return;
@@ -97,7 +109,7 @@ void ProcessStatement(Context& ctx) {
     const std::string_view word = NextTokenView(ctx);
     if (word.empty()) return;
     if (word[0] != '.') {
-        ProcessInstruction(ctx, std::string(word));
+        ProcessInstruction(ctx, word);
         return;
     }
     for (const TDirective& d : kDirectives) {

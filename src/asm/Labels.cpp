@@ -84,9 +84,10 @@ void DefineLabel(Context& ctx) {
     r.Tag = name;
     if (isLabel) {
         ctx.layout.LocCounter = AlignWord(ctx, ctx.layout.LocCounter);
-        // The statement after the label is stored without it.
+        // The statement after the label is stored without it (LineLen is the
+        // length of LineText here).
         const int32_t consumed = std::min(s.LinePos - 1, s.LineLen);
-        s.LineText.replace(0, static_cast<size_t>(consumed), static_cast<size_t>(consumed), ' ');
+        std::fill_n(s.LineText.begin(), consumed, ' ');
     }
     r.Address = ctx.layout.LocCounter;
     r.Kind = isLabel ? 'L' : 'E';

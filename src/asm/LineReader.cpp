@@ -36,23 +36,23 @@ struct LineMarks {
     bool Ascii = false;  // ".ASCII" somewhere in the line
 };
 
-// Per character code: is it one that LineMarks records, one that needs a
-// closer look (a mark or a quote), and its form after the letter-case step
-// (upper case, TAB as blank).
+// Per character code: is it one that LineMarks records, and its form after
+// the letter-case step (upper case, TAB as blank), or 0 for a character that
+// needs a closer look: a mark, a quote, or 0 itself, which ends the string.
+// Those keep their form.
 struct LineCharTable {
     bool Mark[256] = {};
-    bool Special[256] = {};
-    char Normal[256] = {};
+    char Plain[256] = {};
     constexpr LineCharTable() {
-        for (int c = 0; c < 256; ++c) Normal[c] = static_cast<char>(c);
-        for (int c = 'a'; c <= 'z'; ++c) Normal[c] = static_cast<char>(c - 'a' + 'A');
-        Normal[static_cast<unsigned char>('\t')] = ' ';
+        for (int c = 1; c < 256; ++c) Plain[c] = static_cast<char>(c);
+        for (int c = 'a'; c <= 'z'; ++c) Plain[c] = static_cast<char>(c - 'a' + 'A');
+        Plain[static_cast<unsigned char>('\t')] = ' ';
         for (const char c : {';', '/', ':', '.'}) {
             Mark[static_cast<unsigned char>(c)] = true;
-            Special[static_cast<unsigned char>(c)] = true;
+            Plain[static_cast<unsigned char>(c)] = 0;
         }
-        Special[static_cast<unsigned char>('\'')] = true;
-        Special[static_cast<unsigned char>('"')] = true;
+        Plain[static_cast<unsigned char>('\'')] = 0;
+        Plain[static_cast<unsigned char>('"')] = 0;
     }
 };
 constexpr LineCharTable kLineChars;
@@ -66,32 +66,29 @@ void Mark(LineMarks& m, const std::string& line, size_t i) {
     }
 }
 
-// One pass over the line as read: upper case and TAB to blank up to the first
-// double quote (a character constant such as 'a' keeps its case), and the
-// marks of the comment cut, which see the characters as read. The letter case
-// is changed before the comment is cut: a constant's closing quote is never
-// cut off, so no constant is taken differently than in the cut line.
-LineMarks NormaliseAndMark(std::string& line) {
+// One pass over the line as read, from position i on: upper case and TAB to
+// blank up to the first double quote (a character constant such as 'a' keeps
+// its case), and the marks of the comment cut, which see the characters as
+// read. The letter case is changed before the comment is cut: a constant's
+// closing quote is never cut off, so no constant is taken differently than in
+// the cut line.
+LineMarks NormaliseAndMark(std::string& line, size_t i) {
     LineMarks m;
     char* const text = &line[0];
     const size_t len = line.size();
-    size_t i = 0;
-    while (i < len) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (!kLineChars.Special[c]) {
-            text[i] = kLineChars.Normal[c];
-            ++i;
-            continue;
-        }
-        if (c == '\'' && i + 2 < len && text[i + 2] == '\'') {
+    for (; i < len; ++i) {
+        const char c = text[i];
+        const char plain = kLineChars.Plain[static_cast<unsigned char>(c)];
+        if (plain != 0) {
+            text[i] = plain;
+        } else if (c == '\'' && i + 2 < len && text[i + 2] == '\'') {
             if (kLineChars.Mark[static_cast<unsigned char>(text[i + 1])]) Mark(m, line, i + 1);
-            i += 3;
-            continue;
+            i += 2;
+        } else if (c == '"') {
+            break;
+        } else if (kLineChars.Mark[static_cast<unsigned char>(c)]) {
+            Mark(m, line, i);
         }
-        if (c == '"') break;
-        if (kLineChars.Mark[c]) Mark(m, line, i);
-        text[i] = kLineChars.Normal[c];
-        ++i;
     }
     for (; i < len; ++i) {
         if (kLineChars.Mark[static_cast<unsigned char>(text[i])]) Mark(m, line, i);
@@ -144,7 +141,12 @@ int TakeSourceLine(ScannerState& s, std::string_view raw) {
     size_t begin = 0;
     while (begin < raw.size() && static_cast<unsigned char>(raw[begin]) < 33) ++begin;
     AssignText(s.LineText, raw.substr(begin));
-    const LineMarks marks = NormaliseAndMark(s.LineText);
+    // Most lines are plain throughout. The string's terminating 0 ends the
+    // plain run, so it needs no bound.
+    char* const text = &s.LineText[0];
+    size_t i = 0;
+    for (char plain; (plain = kLineChars.Plain[static_cast<unsigned char>(text[i])]) != 0; ++i) text[i] = plain;
+    const LineMarks marks = i < s.LineText.size() ? NormaliseAndMark(s.LineText, i) : LineMarks{};
     const size_t cut = CommentCut(s.LineText, marks);
     s.LineText.resize(cut);
     s.LineLen = static_cast<int32_t>(cut);
@@ -158,7 +160,7 @@ int TakeSourceLine(ScannerState& s, std::string_view raw) {
 
 void CleanSourceLine(Context& ctx) {
     auto& s = ctx.scan;
-    s.LineText.resize(CommentCut(s.LineText, NormaliseAndMark(s.LineText)));
+    s.LineText.resize(CommentCut(s.LineText, NormaliseAndMark(s.LineText, 0)));
     s.LineLen = static_cast<int32_t>(s.LineText.size());
     s.LinePos = 1;
 }

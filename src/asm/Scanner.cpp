@@ -1,6 +1,7 @@
 #include "asm/Scanner.h"
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 
 #include "common/Context.h"
@@ -10,11 +11,22 @@ namespace vantor {
 namespace {
 
 // The token-end characters as a table over all 256 codes: NextToken tests one
-// per character of every token.
+// per character of every token. EndsOrZero adds 0, the terminator that
+// std::string keeps after its text, so that a scan up to it needs no bound;
+// SlowStart marks the first characters that QuickToken leaves to the full scan.
 struct TokenEndTable {
     bool Ends[256] = {};
+    bool EndsOrZero[256] = {};
+    bool SlowStart[256] = {};
     constexpr TokenEndTable() {
-        for (const char c : {' ', '\t', '(', ')', '+', ',', '-', '/', ':', ';'}) Ends[static_cast<unsigned char>(c)] = true;
+        for (const char c : {' ', '\t', '(', ')', '+', ',', '-', '/', ':', ';'}) {
+            Ends[static_cast<unsigned char>(c)] = true;
+            EndsOrZero[static_cast<unsigned char>(c)] = true;
+        }
+        EndsOrZero[0] = true;
+        SlowStart[0] = true;
+        SlowStart[static_cast<unsigned char>('\'')] = true;
+        SlowStart[191] = true;
     }
 };
 constexpr TokenEndTable kTokenEnds;
@@ -23,6 +35,27 @@ constexpr TokenEndTable kTokenEnds;
 // LineLen runs past it (positions beyond the text read as 0).
 int32_t ReadableEnd(const ScannerState& s) {
     return std::min(s.LineLen, static_cast<int32_t>(s.LineText.size()));
+}
+
+// NextTokenView in the usual case: LinePos on the line, the line the whole of
+// LineText (its terminator bounds the scans), and a token that starts with
+// neither a quote nor 191 and holds no 0. False, with nothing changed, in
+// any other case.
+bool QuickToken(ScannerState& s, std::string_view& token) {
+    if (static_cast<uint32_t>(s.LinePos) - 1u >= static_cast<uint32_t>(s.LineLen) ||
+        static_cast<size_t>(s.LineLen) != s.LineText.size()) {
+        return false;
+    }
+    const char* const text = s.LineText.data();
+    const char* start = text + (s.LinePos - 1);
+    while (IsBlank(static_cast<unsigned char>(*start))) ++start;
+    if (kTokenEnds.SlowStart[static_cast<unsigned char>(*start)]) return false;
+    const char* end = start;
+    while (!kTokenEnds.EndsOrZero[static_cast<unsigned char>(*end)]) ++end;
+    if (*end == 0 && end != text + s.LineLen) return false;
+    s.LinePos = static_cast<int32_t>(end - text) + 1;
+    token = {start, static_cast<size_t>(end - start)};
+    return true;
 }
 
 }  // namespace
@@ -40,6 +73,8 @@ void SkipBlanks(Context& ctx) {
 }
 
 std::string_view NextTokenView(Context& ctx) {
+    std::string_view token;
+    if (QuickToken(ctx.scan, token)) return token;
     SkipBlanks(ctx);
     auto& s = ctx.scan;
     int32_t p = s.LinePos;
@@ -125,14 +160,17 @@ int ClassifyLine(Context& ctx) {
     return result;
 }
 
-int32_t AlignWord(const Context& ctx, int32_t address) {
-    return ctx.layout.ByteMode ? address : static_cast<int32_t>((static_cast<uint32_t>(address) + 1u) & ~1u);
-}
-
 void AssignText(std::string& dst, std::string_view text) {
+    // A text no longer than dst is copied over it and dst is cut, both without
+    // a library call for the string; memmove also serves a part of dst itself.
+    if (text.size() <= dst.size()) {
+        if (!text.empty()) std::memmove(&dst[0], text.data(), text.size());
+        dst.erase(text.size());
+        return;
+    }
     const std::less<const char*> before;
-    if (!text.empty() && !before(text.data(), dst.data()) && before(text.data(), dst.data() + dst.size())) {
-        dst.assign(text.data(), text.size());  // a part of dst itself
+    if (!before(text.data(), dst.data()) && before(text.data(), dst.data() + dst.size())) {
+        dst.assign(text.data(), text.size());  // runs on from a part of dst itself
         return;
     }
     dst.clear();

@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
-namespace vantor {
+#include "common/Context.h"
 
-struct Context;
+namespace vantor {
 
 // What ClassifyLine makes of a line.
 enum LineClass : int {
@@ -27,7 +27,11 @@ bool NextToken(Context& ctx, std::string& token);
 std::string_view NextTokenView(Context& ctx);
 bool ReadQuotedString(Context& ctx, std::string& text);
 int ClassifyLine(Context& ctx);
-int32_t AlignWord(const Context& ctx, int32_t address);
+// The address rounded up to a word boundary, unless in byte mode. Inline:
+// the address walks ask for every statement.
+inline int32_t AlignWord(const Context& ctx, int32_t address) {
+    return ctx.layout.ByteMode ? address : static_cast<int32_t>((static_cast<uint32_t>(address) + 1u) & ~1u);
+}
 // dst := text, where text may point into dst itself. Cheaper than
 // std::string::assign for the short texts the scanner hands around.
 void AssignText(std::string& dst, std::string_view text);

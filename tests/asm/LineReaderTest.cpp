@@ -9,9 +9,10 @@ namespace vantor {
 namespace {
 
 using test::FrontEndRun;
+using namespace std::string_view_literals;
 
 TEST(LineReader, CleanSourceLineCutsCommentsAndUpperCases) {
-    struct Case { const char* line; const char* clean; };
+    struct Case { std::string_view line; std::string_view clean; };
     const Case cases[] = {
         {"  ldi r16,5 ; note", "  LDI R16,5"},
         {"  ldi r16,';' ; note", "  LDI R16,';' ; NOTE"},  // the first ";" is the constant
@@ -25,6 +26,8 @@ TEST(LineReader, CleanSourceLineCutsCommentsAndUpperCases) {
         {"lab: ; note", "LAB:"},
         {"; whole line", ""},
         {"\xE9z\xBF", "\xE9Z\xBF"},
+        {"a\0b ; c"sv, "A\0B"sv},  // a 0 inside the line is kept
+        {"x\0\"y\0\"\t"sv, "X\0\"y\0\""sv},
     };
     for (const Case& c : cases) {
         Context ctx;
@@ -90,6 +93,22 @@ TEST(LineReader, FixtureLinesAreClassifiedAndHandedOn) {
     // ".END" stops the reading after its own line.
     EXPECT_EQ(run.ctx->sym.SymbolDict.count("AFTER"), 0u);
     EXPECT_EQ(run.ctx->scan.LineNo, 17);
+}
+
+TEST(LineReader, StatementLinesAreStoredCleaned) {
+    struct Case { std::string_view line; char kind; std::string_view operands; };
+    const Case cases[] = {
+        {"\tnop\t; c", 'O', "NOP"},
+        {"\tldi r16,'a' ; c", 'O', "LDI R16,'a'"},
+        {"\tnop\0x ; c"sv, 'O', "NOP\0X"sv},
+        {"\t.db \"a\tb;\" ; c", 'D', ".DB \"a\tb"},
+    };
+    for (const Case& c : cases) {
+        FrontEndRun run = test::ReadFrontEnd(std::string(c.line) + "\n");
+        ASSERT_EQ(run.RecordCount(), 1) << c.line;
+        EXPECT_EQ(run.Record(1).Kind, c.kind) << c.line;
+        EXPECT_EQ(run.Record(1).Operands, c.operands) << c.line;
+    }
 }
 
 TEST(LineReader, LineEndsAndAFinalLineWithoutOne) {

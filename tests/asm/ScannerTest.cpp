@@ -7,8 +7,10 @@
 namespace vantor {
 namespace {
 
+using namespace std::string_view_literals;
+
 TEST(Scanner, NextTokenStopsAtTokenEndsAndTakesQuotedConstantsWhole) {
-    struct Case { const char* line; int32_t start; bool ok; const char* token; int32_t endPos; };
+    struct Case { std::string_view line; int32_t start; bool ok; std::string_view token; int32_t endPos; };
     const Case cases[] = {
         {"  'x' ,1", 1, true, "'x'", 6},
         {"R16,R17", 1, true, "R16", 4},
@@ -23,6 +25,11 @@ TEST(Scanner, NextTokenStopsAtTokenEndsAndTakesQuotedConstantsWhole) {
         {"  ", 1, false, "", 3},
         {",X", 1, false, "", 1},
         {"AB", 3, false, "", 3},
+        {"AB", 0, false, "", 0},
+        {" AB  ", 2, true, "AB", 4},
+        {"A\0B C"sv, 1, true, "A\0B"sv, 4},  // a 0 inside the line is part of a token
+        {"\0A,"sv, 1, true, "\0A"sv, 3},
+        {"AB\0"sv, 1, true, "AB\0"sv, 4},
     };
     for (const Case& c : cases) {
         Context ctx;
@@ -36,13 +43,20 @@ TEST(Scanner, NextTokenStopsAtTokenEndsAndTakesQuotedConstantsWhole) {
 }
 
 TEST(Scanner, NextTokenReadsOnlyUpToLineLen) {
-    Context ctx;
-    SetLine(ctx, "ABCDEF");
-    ctx.scan.LineLen = 3;
-    std::string token;
-    EXPECT_TRUE(NextToken(ctx, token));
-    EXPECT_EQ(token, "ABC");
-    EXPECT_EQ(ctx.scan.LinePos, 4);
+    struct Case { const char* line; int32_t lineLen; const char* token; int32_t endPos; };
+    const Case cases[] = {
+        {"ABCDEF", 3, "ABC", 4},
+        {"AB", 5, "AB", 6},  // a LineLen past the text: the scan ends at the text's end
+    };
+    for (const Case& c : cases) {
+        Context ctx;
+        SetLine(ctx, c.line);
+        ctx.scan.LineLen = c.lineLen;
+        std::string token;
+        EXPECT_TRUE(NextToken(ctx, token)) << c.line;
+        EXPECT_EQ(token, c.token) << c.line;
+        EXPECT_EQ(ctx.scan.LinePos, c.endPos) << c.line;
+    }
 }
 
 TEST(Scanner, ReadQuotedStringTakesTheRestOfTheLine) {
@@ -85,6 +99,24 @@ TEST(Scanner, ClassifyLineDecidesOnTheFirstCharacterAndTrims) {
         EXPECT_EQ(ctx.scan.LineText, c.trimmed) << c.line;
         EXPECT_EQ(ctx.scan.LineLen, static_cast<int32_t>(ctx.scan.LineText.size()));
         EXPECT_EQ(ctx.scan.LinePos, 1);
+    }
+}
+
+TEST(Scanner, AssignTextTakesOtherTextsAndPartsOfItself) {
+    struct Case { const char* dst; const char* other; size_t pos; size_t len; const char* result; };
+    const Case cases[] = {
+        {"ABCDEF", "XY", 0, 0, "XY"},  // other set: copied from it; else the part pos, len of dst
+        {"AB", "WXYZ", 0, 0, "WXYZ"},
+        {"ABCDEF", "", 0, 0, ""},
+        {"", "", 0, 0, ""},
+        {"ABCDEF", nullptr, 2, 3, "CDE"},
+        {"ABCDEF", nullptr, 0, 6, "ABCDEF"},
+        {"ABCDEF", nullptr, 4, 2, "EF"},
+    };
+    for (const Case& c : cases) {
+        std::string dst = c.dst;
+        AssignText(dst, c.other != nullptr ? std::string_view(c.other) : std::string_view(dst).substr(c.pos, c.len));
+        EXPECT_EQ(dst, c.result) << c.dst << " " << c.pos;
     }
 }
 
