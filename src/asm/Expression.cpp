@@ -235,6 +235,30 @@ bool ParseOperand(Context& ctx, std::string_view text, int64_t& value) {
     return true;
 }
 
+bool StartsLoneOperand(unsigned char c) {
+    return IsDigit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == '$';
+}
+
+// The most common expression, one name or number up to the end of the line or
+// a ",", "/" or ";", blanks allowed around it: its token, and where the
+// general path would leave LinePos. Decided on the text alone, so that when
+// it does not apply nothing has been looked up yet.
+bool LoneOperand(const ScannerState& s, std::string_view& token, int32_t& end) {
+    int32_t p = s.LinePos;
+    if (p < 1 || static_cast<size_t>(s.LineLen) > s.LineText.size()) return false;
+    const char* const text = s.LineText.data();
+    while (p <= s.LineLen && IsBlank(static_cast<unsigned char>(text[p - 1]))) ++p;
+    if (p > s.LineLen) return false;
+    if (!StartsLoneOperand(static_cast<unsigned char>(text[p - 1]))) return false;
+    int32_t q = p + 1;
+    while (q <= s.LineLen && !IsTokenEnd(static_cast<unsigned char>(text[q - 1]))) ++q;
+    token = std::string_view(text + p - 1, static_cast<size_t>(q - p));
+    if (token == "NOTB") return false;
+    while (q <= s.LineLen && IsBlank(static_cast<unsigned char>(text[q - 1]))) ++q;
+    end = q;
+    return q > s.LineLen || EndsExpression(static_cast<unsigned char>(text[q - 1]));
+}
+
 // EvaluateExpression with the token handed back as a view into LineText.
 bool Evaluate(Context& ctx, int64_t& result, std::string_view& token) {
     auto& s = ctx.scan;
@@ -242,6 +266,13 @@ bool Evaluate(Context& ctx, int64_t& result, std::string_view& token) {
     token = {};
     ctx.expr.LastSymKind = ' ';
     const int32_t start = s.LinePos;
+
+    // No sign and no quote in front: ParseOperand comes down to ConvertOperand.
+    int32_t end;
+    if (LoneOperand(s, token, end)) {
+        s.LinePos = end;
+        return ConvertOperand(ctx, token, result) || RecoverOperandText(ctx, start, token);
+    }
 
     // A sign counts only right at the start, with no blank before it.
     unsigned char c = s.At(s.LinePos);

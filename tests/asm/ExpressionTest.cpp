@@ -116,6 +116,26 @@ TEST_F(Expression, SignsNotbAndChains) {
     EXPECT_EQ(ctx.err.ErrorCount, 0);
 }
 
+// One name or number alone, around the shapes that end it.
+TEST_F(Expression, LoneOperands) {
+    const EvalCase cases[] = {
+        {"  A", true, 10, 0},
+        {"A  , B", true, 10, 4},
+        {"A B", true, 10, 3},
+        {"A(1)", true, 10, 2},
+        {"A:", true, 10, 2},
+        {"$", true, 0x1234, 0},
+        {"$10 ;", true, 0x10, 5},
+        {"0FFH/2", true, 0xFF, 5},
+        {"2147483648", true, 8, 0},
+        {"UNDEFINED, 1", false, 0, 11},
+        {"12X", false, 0, 5},
+        {"a", false, 0, 3},
+    };
+    for (const EvalCase& c : cases) CheckEval(ctx, c);
+    EXPECT_EQ(ctx.err.ErrorCount, 0);
+}
+
 TEST_F(Expression, MissingOperandAfterNotbOrOperatorIsReported) {
     const char* lines[] = {"NOTB", "NOTB ,1", "0FFH AND , 1", "1 SHRB  "};
     for (const char* line : lines) {
