@@ -137,15 +137,34 @@ bool ConvertDigits(std::string_view digits, unsigned base, size_t maxDigits, uin
     return true;
 }
 
+// 0..31 for the names R0 to R31, -1 for any other.
+int RegisterNumber(std::string_view name) {
+    if (name.size() < 2 || name.size() > 3 || name[0] != 'R' || !IsDigit(static_cast<unsigned char>(name[1]))) return -1;
+    if (name.size() == 2) return name[1] - '0';
+    if (name[1] == '0' || !IsDigit(static_cast<unsigned char>(name[2]))) return -1;
+    const int n = (name[1] - '0') * 10 + (name[2] - '0');
+    return n <= 31 ? n : -1;
+}
+
+// The record the dictionary holds for a name; null when there is none.
+const TStatement* FindRecord(Context& ctx, std::string_view name) {
+    const int reg = RegisterNumber(name);
+    if (reg >= 0 && ctx.isa.RegisterRecords[reg] != nullptr) return ctx.isa.RegisterRecords[reg];
+    const TSymbolDict::Entry* e = ctx.sym.SymbolDict.find(name);
+    if (e == nullptr) return nullptr;
+    if (reg >= 0) ctx.isa.RegisterRecords[reg] = e->second;
+    return e->second;
+}
+
 // The dictionary lookup behind LookupSymbol, on a view of the name.
 bool LookupName(Context& ctx, std::string_view name, int64_t& value) {
     ctx.expr.LastSymKind = ' ';
-    const TSymbolDict::Entry* e = ctx.sym.SymbolDict.find(name);
-    if (e == nullptr) {
+    const TStatement* record = FindRecord(ctx, name);
+    if (record == nullptr) {
         ++ctx.expr.LookupFailures;
         return false;
     }
-    const TStatement& s = *e->second;
+    const TStatement& s = *record;
     if (s.Kind == 'E') {
         value = s.Value;
     } else {
@@ -235,7 +254,7 @@ bool ParseOperand(Context& ctx, std::string_view text, int64_t& value) {
     return true;
 }
 
-bool StartsLoneOperand(unsigned char c) {
+bool IsWordChar(unsigned char c) {
     return IsDigit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == '$';
 }
 
@@ -248,10 +267,10 @@ bool LoneOperand(const ScannerState& s, std::string_view& token, int32_t& end) {
     if (p < 1 || static_cast<size_t>(s.LineLen) > s.LineText.size()) return false;
     const char* const text = s.LineText.data();
     while (p <= s.LineLen && IsBlank(static_cast<unsigned char>(text[p - 1]))) ++p;
-    if (p > s.LineLen) return false;
-    if (!StartsLoneOperand(static_cast<unsigned char>(text[p - 1]))) return false;
-    int32_t q = p + 1;
-    while (q <= s.LineLen && !IsTokenEnd(static_cast<unsigned char>(text[q - 1]))) ++q;
+    int32_t q = p;
+    while (q <= s.LineLen && IsWordChar(static_cast<unsigned char>(text[q - 1]))) ++q;
+    // Any other character inside the token (".", "*", ...) is left to the general path.
+    if (q == p || (q <= s.LineLen && !IsTokenEnd(static_cast<unsigned char>(text[q - 1])))) return false;
     token = std::string_view(text + p - 1, static_cast<size_t>(q - p));
     if (token == "NOTB") return false;
     while (q <= s.LineLen && IsBlank(static_cast<unsigned char>(text[q - 1]))) ++q;

@@ -224,6 +224,28 @@ TEST_F(Expression, LookupSetsKindAndAddrUsed) {
     EXPECT_EQ(token, "A");
 }
 
+// The register names are kept once found; a name not yet defined is not.
+TEST_F(Expression, RegisterNamesLookLikeAnyName) {
+    AddSymbol("R7", 'E', 7);
+    AddSymbol("R31", 'L', 0x31);
+    AddSymbol("R05", 'E', 55);
+    AddSymbol("R32", 'E', 32);
+    struct Case { const char* name; bool ok; int64_t value; char kind; };
+    const Case cases[] = {{"R7", true, 7, 'E'},    {"R7", true, 7, 'E'},    {"R31", true, 0x31, 'L'},
+                          {"R05", true, 55, 'E'},  {"R32", true, 32, 'E'},  {"R8", false, -1, ' '},
+                          {"R3", false, -1, ' '}, {"R", false, -1, ' '}};
+    for (const Case& c : cases) {
+        int64_t value = -1;
+        EXPECT_EQ(LookupSymbol(ctx, c.name, value), c.ok) << c.name;
+        EXPECT_EQ(value, c.value) << c.name;
+        EXPECT_EQ(ctx.expr.LastSymKind, c.kind) << c.name;
+    }
+    AddSymbol("R8", 'E', 8);
+    int64_t value = -1;
+    EXPECT_TRUE(LookupSymbol(ctx, "R8", value));
+    EXPECT_EQ(value, 8);
+}
+
 TEST_F(Expression, SecondUseOfAnOperatorWordOnOneLineIsNotApplied) {
     int64_t value;
     std::string token;
