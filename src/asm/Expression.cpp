@@ -254,9 +254,17 @@ bool ParseOperand(Context& ctx, std::string_view text, int64_t& value) {
     return true;
 }
 
-bool IsWordChar(unsigned char c) {
-    return IsDigit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == '$';
-}
+// Letters, digits, "_" and "$" as a table over all 256 codes: tested for every
+// character of nearly every operand.
+struct WordCharTable {
+    bool Is[256] = {};
+    constexpr WordCharTable() {
+        for (int c = 0; c < 256; ++c) {
+            Is[c] = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == '$';
+        }
+    }
+};
+constexpr WordCharTable kWordChars;
 
 // The most common expression, one name or number up to the end of the line or
 // a ",", "/" or ";", blanks allowed around it: its token, and where the
@@ -268,7 +276,7 @@ bool LoneOperand(const ScannerState& s, std::string_view& token, int32_t& end) {
     const char* const text = s.LineText.data();
     while (p <= s.LineLen && IsBlank(static_cast<unsigned char>(text[p - 1]))) ++p;
     int32_t q = p;
-    while (q <= s.LineLen && IsWordChar(static_cast<unsigned char>(text[q - 1]))) ++q;
+    while (q <= s.LineLen && kWordChars.Is[static_cast<unsigned char>(text[q - 1])]) ++q;
     // Any other character inside the token (".", "*", ...) is left to the general path.
     if (q == p || (q <= s.LineLen && !IsTokenEnd(static_cast<unsigned char>(text[q - 1])))) return false;
     token = std::string_view(text + p - 1, static_cast<size_t>(q - p));
