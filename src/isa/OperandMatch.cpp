@@ -142,15 +142,6 @@ bool EvaluateOperand(Context& ctx, int64_t& value, TOperandMemo* memo, TOperandM
 
 }  // namespace
 
-int32_t SlotField(const TOperandPattern& pattern, int k) {
-    switch (k) {
-        case 1: return pattern.Field1;
-        case 2: return pattern.Field2;
-        case 3: return pattern.Field3;
-        default: return pattern.Field4;
-    }
-}
-
 bool MatchLiteral(Context& ctx, const char* text) {
     auto& scan = ctx.scan;
     const int32_t start = scan.LinePos;
