@@ -92,6 +92,8 @@ void AssembleCode(const TInstrEntry& row, int pattern, const TOperandMatch& matc
     Value = static_cast<int64_t>(code & 0xFFFFFFFFu);
 }
 
+bool IsLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
 // EncodeInstruction once the mnemonic is in CurrentMnemonic and off the line.
 bool EncodeOperands(Context& ctx, int64_t& Value, int32_t& Extra, int32_t& Size, int32_t InstrIndex) {
     const std::string& token = ctx.isa.CurrentMnemonic;
@@ -130,14 +132,15 @@ bool EncodeInstructionText(Context& ctx, std::string_view text, int64_t& Value, 
                            int32_t InstrIndex) {
     size_t first = 0;
     while (first < text.size() && IsBlank(static_cast<unsigned char>(text[first]))) ++first;
-    // NextToken takes a quote or a 191 byte in front specially, and nothing from a blank line.
-    if (first == text.size() || text[first] == '\'' || static_cast<unsigned char>(text[first]) == 191) {
+    // A mnemonic of letters, as the table's are, that ends where NextToken would
+    // end it; any other text takes the general route.
+    size_t end = first;
+    while (end < text.size() && IsLetter(static_cast<unsigned char>(text[end]))) ++end;
+    if (end == first || (end < text.size() && !IsTokenEnd(static_cast<unsigned char>(text[end])))) {
         SetLine(ctx, text);
         SkipBlanks(ctx);
         return EncodeInstruction(ctx, Value, Extra, Size, InstrIndex);
     }
-    size_t end = first;
-    while (end < text.size() && !IsTokenEnd(static_cast<unsigned char>(text[end]))) ++end;
     // Where the line, split by EncodeInstruction, would leave the scanner; the
     // operands are copied once instead of with the whole line and moved down.
     AssignText(ctx.isa.CurrentMnemonic, text.substr(first, end - first));

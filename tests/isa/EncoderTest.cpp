@@ -136,7 +136,8 @@ TEST_F(EncoderFixture, TextRouteLeavesTheScannerAsTheLineRoute) {
     struct Case { const char* text; int32_t row; };
     const Case cases[] = {{"LDI R16,5", 74},  {"  \tINC R16 X", 67}, {"NOP", 86},       {"", 86},
                           {"   ", 86},        {",R16", 86},          {"'A' R1", 0},     {"\xBFNOP", 0},
-                          {"\xBF", 0},       {"XYZ R1", 0},         {"LDS R1,(5)", 75}, {"LPM:", 76}};
+                          {"\xBF", 0},       {"XYZ R1", 0},         {"LDS R1,(5)", 75}, {"LPM:", 76},
+                          {"ldi R16,5", 74},  {"LD2 R1", 0},         {"L.D R1", 0},     {"NOP;", 86}};
     for (const Case& c : cases) {
         struct Outcome {
             bool ok;
