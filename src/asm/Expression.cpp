@@ -137,15 +137,34 @@ bool ConvertDigits(std::string_view digits, unsigned base, size_t maxDigits, uin
     return true;
 }
 
+// 0..31 for the names R0 to R31, -1 for any other.
+int RegisterNumber(std::string_view name) {
+    if (name.size() < 2 || name.size() > 3 || name[0] != 'R' || !IsDigit(static_cast<unsigned char>(name[1]))) return -1;
+    if (name.size() == 2) return name[1] - '0';
+    if (name[1] == '0' || !IsDigit(static_cast<unsigned char>(name[2]))) return -1;
+    const int n = (name[1] - '0') * 10 + (name[2] - '0');
+    return n <= 31 ? n : -1;
+}
+
+// The record the dictionary holds for a name; null when there is none.
+const TStatement* FindRecord(Context& ctx, std::string_view name) {
+    const int reg = RegisterNumber(name);
+    if (reg >= 0 && ctx.isa.RegisterRecords[reg] != nullptr) return ctx.isa.RegisterRecords[reg];
+    const TSymbolDict::Entry* e = ctx.sym.SymbolDict.find(name);
+    if (e == nullptr) return nullptr;
+    if (reg >= 0) ctx.isa.RegisterRecords[reg] = e->second;
+    return e->second;
+}
+
 // The dictionary lookup behind LookupSymbol, on a view of the name.
 bool LookupName(Context& ctx, std::string_view name, int64_t& value) {
     ctx.expr.LastSymKind = ' ';
-    const TSymbolDict::Entry* e = ctx.sym.SymbolDict.find(name);
-    if (e == nullptr) {
+    const TStatement* record = FindRecord(ctx, name);
+    if (record == nullptr) {
         ++ctx.expr.LookupFailures;
         return false;
     }
-    const TStatement& s = *e->second;
+    const TStatement& s = *record;
     if (s.Kind == 'E') {
         value = s.Value;
     } else {
@@ -235,6 +254,38 @@ bool ParseOperand(Context& ctx, std::string_view text, int64_t& value) {
     return true;
 }
 
+// Letters, digits, "_" and "$" as a table over all 256 codes: tested for every
+// character of nearly every operand.
+struct WordCharTable {
+    bool Is[256] = {};
+    constexpr WordCharTable() {
+        for (int c = 0; c < 256; ++c) {
+            Is[c] = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == '$';
+        }
+    }
+};
+constexpr WordCharTable kWordChars;
+
+// The most common expression, one name or number up to the end of the line or
+// a ",", "/" or ";", blanks allowed around it: its token, and where the
+// general path would leave LinePos. Decided on the text alone, so that when
+// it does not apply nothing has been looked up yet.
+bool LoneOperand(const ScannerState& s, std::string_view& token, int32_t& end) {
+    int32_t p = s.LinePos;
+    if (p < 1 || static_cast<size_t>(s.LineLen) > s.LineText.size()) return false;
+    const char* const text = s.LineText.data();
+    while (p <= s.LineLen && IsBlank(static_cast<unsigned char>(text[p - 1]))) ++p;
+    int32_t q = p;
+    while (q <= s.LineLen && kWordChars.Is[static_cast<unsigned char>(text[q - 1])]) ++q;
+    // Any other character inside the token (".", "*", ...) is left to the general path.
+    if (q == p || (q <= s.LineLen && !IsTokenEnd(static_cast<unsigned char>(text[q - 1])))) return false;
+    token = std::string_view(text + p - 1, static_cast<size_t>(q - p));
+    if (token == "NOTB") return false;
+    while (q <= s.LineLen && IsBlank(static_cast<unsigned char>(text[q - 1]))) ++q;
+    end = q;
+    return q > s.LineLen || EndsExpression(static_cast<unsigned char>(text[q - 1]));
+}
+
 // EvaluateExpression with the token handed back as a view into LineText.
 bool Evaluate(Context& ctx, int64_t& result, std::string_view& token) {
     auto& s = ctx.scan;
@@ -242,6 +293,13 @@ bool Evaluate(Context& ctx, int64_t& result, std::string_view& token) {
     token = {};
     ctx.expr.LastSymKind = ' ';
     const int32_t start = s.LinePos;
+
+    // No sign and no quote in front: ParseOperand comes down to ConvertOperand.
+    int32_t end;
+    if (LoneOperand(s, token, end)) {
+        s.LinePos = end;
+        return ConvertOperand(ctx, token, result) || RecoverOperandText(ctx, start, token);
+    }
 
     // A sign counts only right at the start, with no blank before it.
     unsigned char c = s.At(s.LinePos);

@@ -13,9 +13,7 @@ namespace vantor {
 namespace {
 
 bool EncodeRecord(Context& ctx, TStatement& r) {
-    SetLine(ctx, r.Operands);
-    SkipBlanks(ctx);
-    return EncodeInstruction(ctx, r.Value, r.Extra, r.Size, r.InstrIndex);
+    return EncodeInstructionText(ctx, r.Operands.view(), r.Value, r.Extra, r.Size, r.InstrIndex);
 }
 
 bool IsRowMnemonic(int row, const std::string& text) {

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "asm/Scanner.h"
 #include "common/Context.h"
@@ -91,16 +92,11 @@ void AssembleCode(const TInstrEntry& row, int pattern, const TOperandMatch& matc
     Value = static_cast<int64_t>(code & 0xFFFFFFFFu);
 }
 
-}  // namespace
+bool IsLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
-bool EncodeInstruction(Context& ctx, int64_t& Value, int32_t& Extra, int32_t& Size, int32_t InstrIndex) {
-    auto& scan = ctx.scan;
-    // Read straight into CurrentMnemonic: nothing reads it before it is set again.
+// EncodeInstruction once the mnemonic is in CurrentMnemonic and off the line.
+bool EncodeOperands(Context& ctx, int64_t& Value, int32_t& Extra, int32_t& Size, int32_t InstrIndex) {
     const std::string& token = ctx.isa.CurrentMnemonic;
-    NextToken(ctx, ctx.isa.CurrentMnemonic);
-    // The operand text starts at position 1 from here on.
-    scan.LineText.erase(0, static_cast<size_t>(scan.LinePos - 1));
-    scan.LineLen = static_cast<int32_t>(scan.LineText.size());
     int row = InstrIndex >= 1 ? InstrIndex : FindMnemonic(ctx, token.c_str(), 1);
     if (row < 1 || row > InstrCount) return false;
     TOperandMemo memo;
@@ -119,6 +115,39 @@ bool EncodeInstruction(Context& ctx, int64_t& Value, int32_t& Extra, int32_t& Si
             if (row == 0) return false;
         }
     }
+}
+
+}  // namespace
+
+bool EncodeInstruction(Context& ctx, int64_t& Value, int32_t& Extra, int32_t& Size, int32_t InstrIndex) {
+    auto& scan = ctx.scan;
+    NextToken(ctx, ctx.isa.CurrentMnemonic);
+    // The operand text starts at position 1 from here on.
+    scan.LineText.erase(0, static_cast<size_t>(scan.LinePos - 1));
+    scan.LineLen = static_cast<int32_t>(scan.LineText.size());
+    return EncodeOperands(ctx, Value, Extra, Size, InstrIndex);
+}
+
+bool EncodeInstructionText(Context& ctx, std::string_view text, int64_t& Value, int32_t& Extra, int32_t& Size,
+                           int32_t InstrIndex) {
+    size_t first = 0;
+    while (first < text.size() && IsBlank(static_cast<unsigned char>(text[first]))) ++first;
+    // A mnemonic of letters, as the table's are, that ends where NextToken would
+    // end it; any other text takes the general route.
+    size_t end = first;
+    while (end < text.size() && IsLetter(static_cast<unsigned char>(text[end]))) ++end;
+    if (end == first || (end < text.size() && !IsTokenEnd(static_cast<unsigned char>(text[end])))) {
+        SetLine(ctx, text);
+        SkipBlanks(ctx);
+        return EncodeInstruction(ctx, Value, Extra, Size, InstrIndex);
+    }
+    // Where the line, split by EncodeInstruction, would leave the scanner; the
+    // operands are copied once instead of with the whole line and moved down.
+    AssignText(ctx.isa.CurrentMnemonic, text.substr(first, end - first));
+    AssignText(ctx.scan.LineText, text.substr(end));
+    ctx.scan.LineLen = static_cast<int32_t>(ctx.scan.LineText.size());
+    ctx.scan.LinePos = static_cast<int32_t>(end) + 1;
+    return EncodeOperands(ctx, Value, Extra, Size, InstrIndex);
 }
 
 }  // namespace vantor

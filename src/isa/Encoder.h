@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace vantor {
 
@@ -17,6 +18,9 @@ struct TStatement;
 // mnemonic. ctx.expr.AddrUsed is never cleared here: callers clear it before
 // and read it after to learn whether an operand used an address.
 bool EncodeInstruction(Context& ctx, int64_t& Value, int32_t& Extra, int32_t& Size, int32_t InstrIndex);
+// EncodeInstruction with `text` as the line (SetLine and SkipBlanks first), to the same end.
+bool EncodeInstructionText(Context& ctx, std::string_view text, int64_t& Value, int32_t& Extra, int32_t& Size,
+                           int32_t InstrIndex);
 
 // Encodes an 'O' record, for the address walk and for pass two alike:
 // prepares the scanner on r.Operands (SetLine, SkipBlanks; callers need not),

@@ -8,6 +8,8 @@
 
 namespace vantor {
 
+struct TStatement;
+
 // Working state of the operand-field formula evaluator and the encoder.
 struct EncoderState {
     // Mnemonic of the instruction being encoded (RJMP/RCALL skip the range
@@ -29,6 +31,9 @@ struct EncoderState {
     static constexpr int32_t KeptOperands = 256;
     static constexpr int64_t Unknown = INT64_MIN;
     std::vector<int64_t> FieldBits;
+    // The records behind the register names R0..R31 as far as looked up: nearly
+    // every operand names one, and a dictionary entry never changes.
+    const TStatement* RegisterRecords[32] = {};
 };
 
 }  // namespace vantor

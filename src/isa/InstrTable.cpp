@@ -324,19 +324,15 @@ int FindMnemonic(const Context& ctx, const char* name, int lower) {
     return index.FromRowOne(xmegaFamily, name);
 }
 
-// Every row's Number is its index (a test holds the tables to that), so the
-// row `number` is tried first; the walk stays for numbers it does not answer.
-int FindPattern(int number, int from) {
+int WalkPatterns(int number, int from) {
     if (from < 1) return 0;
-    if (number >= from && number <= PatternCount && OperandPatternTable[number].Number == number) return number;
     for (int i = from; i <= PatternCount; ++i)
         if (OperandPatternTable[i].Number == number) return i;
     return 0;
 }
 
-int FindField(int number, int from) {
+int WalkFields(int number, int from) {
     if (from < 1) return 0;
-    if (number >= from && number <= FieldCount && OperandFieldTable[number].Number == number) return number;
     for (int i = from; i <= FieldCount; ++i)
         if (OperandFieldTable[i].Number == number) return i;
     return 0;

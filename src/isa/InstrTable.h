@@ -61,8 +61,20 @@ extern const TOperandField OperandFieldTable[FieldCount + 1];
 // Row of InstrTable (1-based) for `name` at or above `lower` that fits the
 // device flags; 0 when there is none.
 int FindMnemonic(const Context& ctx, const char* name, int lower);
+// The walks behind FindPattern and FindField.
+int WalkPatterns(int number, int from);
+int WalkFields(int number, int from);
+
 // First row at or after `from` whose Number is `number`; 0 when none or from < 1.
-int FindPattern(int number, int from);
-int FindField(int number, int from);
+// Every row's Number is its index (a test holds the tables to that), so the
+// row `number` is tried first, inline: the encoder asks for every operand.
+inline int FindPattern(int number, int from) {
+    if (from >= 1 && number >= from && number <= PatternCount && OperandPatternTable[number].Number == number) return number;
+    return WalkPatterns(number, from);
+}
+inline int FindField(int number, int from) {
+    if (from >= 1 && number >= from && number <= FieldCount && OperandFieldTable[number].Number == number) return number;
+    return WalkFields(number, from);
+}
 
 }  // namespace vantor

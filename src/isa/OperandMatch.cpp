@@ -20,17 +20,43 @@ namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-// A formula parsed once; one that reads neither # nor $ and reports nothing
-// is its value.
+// A formula parsed once. One that reads neither # nor $ and reports nothing
+// is its value; one that is # or $ plus or minus numbers (a range bound such
+// as "$-126") is that value plus their sum, without the step machine.
 struct TBoundCode {
-    explicit TBoundCode(const char* text)
-        : code(CompileFormula(text)),
-          constant(!code.readsOperand && !code.readsLocation && code.errors.empty()),
-          value(constant ? EvaluateSteps(code, 0, 0) : 0) {}
-    int32_t Value(Context& ctx, int32_t operand) const { return constant ? value : RunFormula(ctx, code, operand); }
+    enum Shape { Constant, OperandPlus, LocationPlus, Steps };
+    explicit TBoundCode(const char* text) : code(CompileFormula(text)) {
+        if (!code.errors.empty()) return;
+        if (!code.readsOperand && !code.readsLocation) {
+            shape = Constant;
+            value = EvaluateSteps(code, 0, 0);
+            return;
+        }
+        uint32_t sum = 0;
+        for (size_t i = 1; i < code.steps.size(); ++i) {
+            const TFormulaCode::Step& step = code.steps[i];
+            if (!step.immediate || (step.op != TFormulaCode::Add && step.op != TFormulaCode::Sub)) return;
+            const auto n = static_cast<uint32_t>(step.value);
+            sum = step.op == TFormulaCode::Add ? sum + n : sum - n;
+        }
+        if (code.steps[0].op == TFormulaCode::PushOperand) shape = OperandPlus;
+        else if (code.steps[0].op == TFormulaCode::PushLoc) shape = LocationPlus;
+        else return;
+        value = static_cast<int32_t>(sum);
+    }
+    int32_t Value(Context& ctx, int32_t operand) const {
+        switch (shape) {
+            case Constant: return value;
+            case OperandPlus: return static_cast<int32_t>(static_cast<uint32_t>(operand) + static_cast<uint32_t>(value));
+            case LocationPlus:
+                ++ctx.isa.FormulaLocationReads;  // as RunFormula counts it
+                return static_cast<int32_t>(static_cast<uint32_t>(ctx.layout.LocCounter) + static_cast<uint32_t>(value));
+            default: return RunFormula(ctx, code, operand);
+        }
+    }
     TFormulaCode code;
-    bool constant;
-    int32_t value;
+    Shape shape = Steps;
+    int32_t value = 0;
 };
 
 // A field's three formulas, parsed once: they run for every operand tried.
@@ -115,15 +141,6 @@ bool EvaluateOperand(Context& ctx, int64_t& value, TOperandMemo* memo, TOperandM
 }
 
 }  // namespace
-
-int32_t SlotField(const TOperandPattern& pattern, int k) {
-    switch (k) {
-        case 1: return pattern.Field1;
-        case 2: return pattern.Field2;
-        case 3: return pattern.Field3;
-        default: return pattern.Field4;
-    }
-}
 
 bool MatchLiteral(Context& ctx, const char* text) {
     auto& scan = ctx.scan;

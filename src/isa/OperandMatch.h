@@ -2,11 +2,11 @@
 
 #include <cstdint>
 
+#include "isa/InstrTable.h"
+
 namespace vantor {
 
 struct Context;
-struct TInstrEntry;
-struct TOperandPattern;
 
 // The operands matched so far by one pattern attempt.
 struct TOperandMatch {
@@ -40,7 +40,14 @@ struct TOperandMemo {
 };
 
 // Field number of operand k (1..4) of the pattern; 0 when it has none.
-int32_t SlotField(const TOperandPattern& pattern, int k);
+inline int32_t SlotField(const TOperandPattern& pattern, int k) {
+    switch (k) {
+        case 1: return pattern.Field1;
+        case 2: return pattern.Field2;
+        case 3: return pattern.Field3;
+        default: return pattern.Field4;
+    }
+}
 
 // Matches a literal text at LinePos: blanks in the source are skipped and its
 // letters folded to upper case. On success the blanks after it are skipped;

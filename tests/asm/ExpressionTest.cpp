@@ -116,6 +116,26 @@ TEST_F(Expression, SignsNotbAndChains) {
     EXPECT_EQ(ctx.err.ErrorCount, 0);
 }
 
+// One name or number alone, around the shapes that end it.
+TEST_F(Expression, LoneOperands) {
+    const EvalCase cases[] = {
+        {"  A", true, 10, 0},
+        {"A  , B", true, 10, 4},
+        {"A B", true, 10, 3},
+        {"A(1)", true, 10, 2},
+        {"A:", true, 10, 2},
+        {"$", true, 0x1234, 0},
+        {"$10 ;", true, 0x10, 5},
+        {"0FFH/2", true, 0xFF, 5},
+        {"2147483648", true, 8, 0},
+        {"UNDEFINED, 1", false, 0, 11},
+        {"12X", false, 0, 5},
+        {"a", false, 0, 3},
+    };
+    for (const EvalCase& c : cases) CheckEval(ctx, c);
+    EXPECT_EQ(ctx.err.ErrorCount, 0);
+}
+
 TEST_F(Expression, MissingOperandAfterNotbOrOperatorIsReported) {
     const char* lines[] = {"NOTB", "NOTB ,1", "0FFH AND , 1", "1 SHRB  "};
     for (const char* line : lines) {
@@ -202,6 +222,28 @@ TEST_F(Expression, LookupSetsKindAndAddrUsed) {
     EXPECT_EQ(value, 0x40A);
     EXPECT_EQ(ctx.expr.LastSymKind, 'E');
     EXPECT_EQ(token, "A");
+}
+
+// The register names are kept once found; a name not yet defined is not.
+TEST_F(Expression, RegisterNamesLookLikeAnyName) {
+    AddSymbol("R7", 'E', 7);
+    AddSymbol("R31", 'L', 0x31);
+    AddSymbol("R05", 'E', 55);
+    AddSymbol("R32", 'E', 32);
+    struct Case { const char* name; bool ok; int64_t value; char kind; };
+    const Case cases[] = {{"R7", true, 7, 'E'},    {"R7", true, 7, 'E'},    {"R31", true, 0x31, 'L'},
+                          {"R05", true, 55, 'E'},  {"R32", true, 32, 'E'},  {"R8", false, -1, ' '},
+                          {"R3", false, -1, ' '}, {"R", false, -1, ' '}};
+    for (const Case& c : cases) {
+        int64_t value = -1;
+        EXPECT_EQ(LookupSymbol(ctx, c.name, value), c.ok) << c.name;
+        EXPECT_EQ(value, c.value) << c.name;
+        EXPECT_EQ(ctx.expr.LastSymKind, c.kind) << c.name;
+    }
+    AddSymbol("R8", 'E', 8);
+    int64_t value = -1;
+    EXPECT_TRUE(LookupSymbol(ctx, "R8", value));
+    EXPECT_EQ(value, 8);
 }
 
 TEST_F(Expression, SecondUseOfAnOperatorWordOnOneLineIsNotApplied) {

@@ -130,6 +130,50 @@ TEST_F(EncoderFixture, BareMnemonicNeedsItsOwnRow) {
     EXPECT_EQ(ctx->scan.LineText, "");  // the mnemonic is gone from the line
 }
 
+// The record route must leave the scanner as SetLine, SkipBlanks and the
+// general mnemonic split do, whatever starts the text.
+TEST_F(EncoderFixture, TextRouteLeavesTheScannerAsTheLineRoute) {
+    struct Case { const char* text; int32_t row; };
+    const Case cases[] = {{"LDI R16,5", 74},  {"  \tINC R16 X", 67}, {"NOP", 86},       {"", 86},
+                          {"   ", 86},        {",R16", 86},          {"'A' R1", 0},     {"\xBFNOP", 0},
+                          {"\xBF", 0},       {"XYZ R1", 0},         {"LDS R1,(5)", 75}, {"LPM:", 76},
+                          {"ldi R16,5", 74},  {"LD2 R1", 0},         {"L.D R1", 0},     {"NOP;", 86}};
+    for (const Case& c : cases) {
+        struct Outcome {
+            bool ok;
+            int64_t value;
+            int32_t extra, size, pos, len;
+            std::string line, mnemonic;
+        };
+        const auto run = [&](bool textRoute) {
+            Outcome o{false, -1, -1, -1, 0, 0, "", ""};
+            ctx->isa.CurrentMnemonic = "OLD";
+            if (textRoute) {
+                SetLine(*ctx, "stale");
+                o.ok = EncodeInstructionText(*ctx, c.text, o.value, o.extra, o.size, c.row);
+            } else {
+                SetLine(*ctx, c.text);
+                SkipBlanks(*ctx);
+                o.ok = EncodeInstruction(*ctx, o.value, o.extra, o.size, c.row);
+            }
+            o.pos = ctx->scan.LinePos;
+            o.len = ctx->scan.LineLen;
+            o.line = ctx->scan.LineText;
+            o.mnemonic = ctx->isa.CurrentMnemonic;
+            return o;
+        };
+        const Outcome line = run(false), text = run(true);
+        EXPECT_EQ(text.ok, line.ok) << c.text;
+        EXPECT_EQ(text.value, line.value) << c.text;
+        EXPECT_EQ(text.extra, line.extra) << c.text;
+        EXPECT_EQ(text.size, line.size) << c.text;
+        EXPECT_EQ(text.pos, line.pos) << c.text;
+        EXPECT_EQ(text.len, line.len) << c.text;
+        EXPECT_EQ(text.line, line.line) << c.text;
+        EXPECT_EQ(text.mnemonic, line.mnemonic) << c.text;
+    }
+}
+
 TEST_F(EncoderFixture, LabelOperandsKeepTheirText) {
     AddLabel("HERE", 0x100);
     ctx->layout.LocCounter = 0x100;
