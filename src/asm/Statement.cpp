@@ -1,5 +1,7 @@
 #include "asm/Statement.h"
 
+#include <algorithm>
+
 #include "common/Context.h"
 #include "common/Errout.h"
 
@@ -15,7 +17,11 @@ TStatement& TStatementTable::SlowAt(int32_t i) {
 }
 
 void TStatementTable::Reserve(int32_t i) {
-    if (i >= 1 && i <= Capacity) records_.grow_to(static_cast<size_t>(i));
+    if (i < 1 || i > Capacity) return;
+    // Records are made a page's worth at a time rather than one per call.
+    constexpr size_t kBatch = 64;
+    const size_t wanted = static_cast<size_t>(i);
+    records_.grow_to(std::min<size_t>(Capacity, std::max(wanted, records_.size() + kBatch)));
 }
 
 void TStatementTable::Clear() {
