@@ -1,6 +1,7 @@
 #include "output/OutputPass.h"
 
 #include <filesystem>
+#include <string_view>
 
 #include "app/FileNames.h"
 #include "asm/Statement.h"
@@ -152,9 +153,10 @@ void WriteImage(Context& ctx) {
     Cursor cursor(ctx);
     ResetPass(ctx);
 
-    std::string& lineText = ctx.scan.LineText;
-    while (ctx.app.SourceFile.ReadLine(lineText)) {
-        ctx.scan.LineLen = static_cast<int32_t>(lineText.size());
+    // Nothing in this pass reads the scanner's text, so the line is not copied
+    // there: it is only listed, from a view into the source.
+    std::string_view lineText;
+    while (ctx.app.SourceFile.NextLine(lineText)) {
         ctx.scan.LinePos = 1;  // messages of this pass point at the line's start
         // Boot window and checks look at the record under the cursor, which for a
         // line without a record is the next one.
@@ -181,7 +183,7 @@ void WriteImage(Context& ctx) {
         ++lineNo;
         if (lineNo > c.SrcLine) cursor.Advance();
         if (ListLineWanted(ctx))
-            WriteListLine(ctx, PadRight(ListLineHead(listLine, listAddress) + code, kSourceColumn) + lineText);
+            WriteListLine(ctx, PadRight(ListLineHead(listLine, listAddress) + code, kSourceColumn).append(lineText));
     }
     FinishHexFile(ctx);
 }
