@@ -165,8 +165,9 @@ void FinishEquate(Context& ctx, TStatement& r) {
 void FinishInstruction(Context& ctx, TStatement& r, TWalkMode mode) {
     ctx.expr.AddrUsed = false;
     if (mode == TWalkMode::Settle) {
-        // Only the size matters here; the final walk encodes the record itself,
-        // so what the encoder may change is put back, its text only when cleared.
+        // Only the size matters here; the record stays open for the final walk,
+        // which takes this encoding over or makes its own, so what the encoder
+        // may change is put back, its text only when cleared.
         const int64_t value = r.Value;
         const int32_t extra = r.Extra, row = r.InstrIndex;
         std::string& text = ctx.pass2.SettleText;
