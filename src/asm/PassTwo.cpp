@@ -124,7 +124,8 @@ int32_t WalkRecords(Context& ctx, TWalkMode mode) {
         // What a name lookup reads of a record, or a size that moves the records
         // behind it, changed: later encodings of the settling walk no longer stand.
         if (mode == TWalkMode::Final && !settled.empty() &&
-            (r.Kind != oldKind || r.Address != oldAddress || r.Size != oldSize || (r.Kind == 'E' && r.Value != oldValue))) {
+            (r.Kind != oldKind || r.Address != oldAddress || r.Size != oldSize ||
+             (r.Kind == 'E' && r.Value != oldValue))) {
             settled.clear();
         }
         // Labels and address equates are what references see; an instruction's
