@@ -8,6 +8,7 @@
 // settling walks that only place records run first, until no address moves;
 // the final walk then encodes every reference with its label's final address.
 #include <string>
+#include <vector>
 
 #include "asm/DirectiveUtil.h"
 #include "asm/PassTwo.h"
@@ -81,11 +82,14 @@ void FinishOperands(Context& ctx, TStatement& r, TWalkMode mode) {
     // settling: its operand may name a label that has moved since.
     const bool reopenedWordAddress = !final && r.Kind == 'c' && !r.Text2.empty();
     if (r.Operands.empty() && !reopenedWordAddress) return;
-    SetLine(ctx, r.Operands);
     ctx.scan.LineNo = r.SrcLine;
+    if (r.Kind == 'O') {
+        FinishInstruction(ctx, r, mode);  // the encoder sets the scanner up itself
+        return;
+    }
+    SetLine(ctx, r.Operands);
     switch (r.Kind) {
         case 'E': if (final) FinishEquate(ctx, r); break;
-        case 'O': FinishInstruction(ctx, r, mode); break;
         case 'W': case 'w': case 'A': case 'a': if (final) RepackData(ctx, r); break;
         case 'C': case 'c': FinishWordAddress(ctx, r, mode); break;
         case 'R': PlaceRomStruct(ctx, r, mode); break;
@@ -105,13 +109,25 @@ int32_t WalkRecords(Context& ctx, TWalkMode mode) {
     lay.LocCounter = 0;
     ctx.pass2.PrevAddress = 0;
     ctx.scan.InPassTwo = true;
+    auto& settled = ctx.pass2.Settled;
+    if (mode == TWalkMode::Settle) settled.clear();
+    ctx.pass2.SettledTaken = 0;
     int32_t firstMoved = 0;
     bool moved = false;
     for (int32_t i = 1; i <= ctx.stmt.StatementCount; ++i) {
         TStatement& r = ctx.stmt.StatementTable[i];
         const int32_t oldAddress = r.Address, oldSize = r.Size;
+        const int64_t oldValue = r.Value;
+        const char oldKind = r.Kind;
         PlaceRecord(ctx, r, mode);
         FinishOperands(ctx, r, mode);
+        // What a name lookup reads of a record, or a size that moves the records
+        // behind it, changed: later encodings of the settling walk no longer stand.
+        if (mode == TWalkMode::Final && !settled.empty() &&
+            (r.Kind != oldKind || r.Address != oldAddress || r.Size != oldSize ||
+             (r.Kind == 'E' && r.Value != oldValue))) {
+            settled.clear();
+        }
         // Labels and address equates are what references see; an instruction's
         // size moves everything behind it.
         const bool seenByReferences = r.Kind == 'L' || r.Kind == 'C' || r.Kind == 'c';
@@ -149,6 +165,7 @@ void SettleAddresses(Context& ctx) {
             if (movedLine == 0) return;
         }
     }
+    ctx.pass2.Settled.clear();  // made by a walk that still moved addresses
     ctx.scan.LineNo = movedLine;
     ReportError(ctx, "addresses do not settle: a label still moves after " + std::to_string(kMaxSettlingWalks) +
                          " passes");
@@ -162,6 +179,7 @@ void PassTwo(Context& ctx) {
     ctx.dbg.EntryMain = 0;
     StartDebugPass(ctx);
     WalkRecords(ctx, TWalkMode::Final);
+    std::vector<TSettledEncoding>().swap(ctx.pass2.Settled);
 }
 
 }  // namespace vantor

@@ -1,5 +1,7 @@
 // Step B of pass two: records whose operands waited for the final addresses.
+#include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "asm/Expression.h"
@@ -54,6 +56,98 @@ std::string Trimmed(const std::string& text) {
     return text.substr(first, last - first);
 }
 
+// Whether the evaluator could report something on this operand text: only a
+// "NOTB" or a named operator (blank, word, blank) without an operand token
+// after it does. A settling walk reports nothing, so the final walk encodes
+// such a text again.
+bool MayReport(std::string_view operands) {
+    if (operands.find("NOTB") != std::string_view::npos) return true;
+    const auto upper = [](unsigned char c) { return c >= 'A' && c <= 'Z'; };
+    const auto word = [&](unsigned char c) { return upper(c) || (c >= '0' && c <= '9'); };
+    const size_t n = operands.size();
+    for (size_t i = 0; i + 1 < n; ++i) {
+        if (operands[i] != ' ' || !upper(operands[i + 1])) continue;
+        size_t j = i + 2;
+        while (j < n && word(operands[j])) ++j;
+        if (j == n || operands[j] != ' ') continue;
+        while (j < n && IsBlank(operands[j])) ++j;
+        // A token start that is not empty: anything but an end, a token end or a 191 byte.
+        if (j == n) return true;
+        const auto c = static_cast<unsigned char>(operands[j]);
+        if (IsTokenEnd(c) || c == 191) return true;
+    }
+    return false;
+}
+
+// The counters an encoding moves on.
+struct TReadCounts {
+    explicit TReadCounts(const Context& ctx)
+        : lookupFailures(ctx.expr.LookupFailures),
+          locationReads(ctx.expr.LocationReads),
+          formulaLocationReads(ctx.isa.FormulaLocationReads),
+          operandEvaluations(ctx.isa.OperandEvaluations) {}
+    int64_t lookupFailures, locationReads, formulaLocationReads, operandEvaluations;
+};
+
+// A settling walk's successful encoding of `r` from `text`, as far as the final
+// walk can take it over: the scanner must end on the text's operand part with
+// the mnemonic just before it, and nothing may have been reported.
+TSettledEncoding Recorded(const Context& ctx, const TStatement& r, std::string_view text, const TReadCounts& before) {
+    TSettledEncoding e;
+    const std::string& operands = ctx.scan.LineText;
+    const std::string& mnemonic = ctx.isa.CurrentMnemonic;
+    const size_t start = text.size() - std::min(text.size(), operands.size());
+    if (text.substr(start) != operands || ctx.scan.LineLen != static_cast<int32_t>(operands.size()) ||
+        start < mnemonic.size() || text.substr(start - mnemonic.size(), mnemonic.size()) != mnemonic ||
+        MayReport(operands)) {
+        return e;
+    }
+    e.Record = &r;
+    e.Address = r.Address;
+    e.Value = r.Value;
+    e.Extra = r.Extra;
+    e.Size = r.Size;
+    e.Row = r.InstrIndex;
+    e.OperandStart = static_cast<int32_t>(start);
+    e.MnemonicLength = static_cast<int32_t>(mnemonic.size());
+    e.LinePos = ctx.scan.LinePos;
+    e.LookupFailures = static_cast<int32_t>(ctx.expr.LookupFailures - before.lookupFailures);
+    e.LocationReads = static_cast<int32_t>(ctx.expr.LocationReads - before.locationReads);
+    e.FormulaLocationReads = static_cast<int32_t>(ctx.isa.FormulaLocationReads - before.formulaLocationReads);
+    e.OperandEvaluations = static_cast<int32_t>(ctx.isa.OperandEvaluations - before.operandEvaluations);
+    e.AddrUsed = ctx.expr.AddrUsed;
+    e.LastSymKind = ctx.expr.LastSymKind;
+    return e;
+}
+
+// The final walk's encoding of `r` when the last settling walk made it with
+// what the final walk would read: the record and the context end as a fresh
+// successful encoding leaves them.
+bool TakeSettled(Context& ctx, TStatement& r) {
+    auto& p2 = ctx.pass2;
+    if (p2.SettledTaken >= p2.Settled.size()) return false;
+    const TSettledEncoding& e = p2.Settled[p2.SettledTaken++];
+    if (e.Record != &r || e.Address != r.Address) return false;
+    const std::string_view text = r.Operands.view();
+    const auto start = static_cast<size_t>(e.OperandStart);
+    SetLine(ctx, text.substr(start));
+    ctx.scan.LinePos = e.LinePos;
+    AssignText(ctx.isa.CurrentMnemonic, text.substr(start - static_cast<size_t>(e.MnemonicLength),
+                                                    static_cast<size_t>(e.MnemonicLength)));
+    ctx.expr.LookupFailures += e.LookupFailures;
+    ctx.expr.LocationReads += e.LocationReads;
+    ctx.isa.FormulaLocationReads += e.FormulaLocationReads;
+    ctx.isa.OperandEvaluations += e.OperandEvaluations;
+    if (e.OperandEvaluations > 0) ctx.expr.LastSymKind = e.LastSymKind;
+    ctx.expr.AddrUsed = e.AddrUsed;
+    r.Value = e.Value;
+    r.Extra = e.Extra;
+    r.Size = e.Size;
+    r.InstrIndex = e.Row;
+    r.Operands.clear();
+    return true;
+}
+
 }  // namespace
 
 void FinishEquate(Context& ctx, TStatement& r) {
@@ -71,19 +165,23 @@ void FinishEquate(Context& ctx, TStatement& r) {
 void FinishInstruction(Context& ctx, TStatement& r, TWalkMode mode) {
     ctx.expr.AddrUsed = false;
     if (mode == TWalkMode::Settle) {
-        // Only the size matters here; the final walk encodes the record itself,
-        // so what the encoder may change is put back, its text only when cleared.
+        // Only the size matters here; the record stays open for the final walk,
+        // which takes this encoding over or makes its own, so what the encoder
+        // may change is put back, its text only when cleared.
         const int64_t value = r.Value;
         const int32_t extra = r.Extra, row = r.InstrIndex;
         std::string& text = ctx.pass2.SettleText;
         text.assign(r.Operands.view());
-        EncodeStatement(ctx, r);
+        const TReadCounts before(ctx);
+        const bool encoded = EncodeStatement(ctx, r);
+        ctx.pass2.Settled.push_back(encoded ? Recorded(ctx, r, text, before) : TSettledEncoding{});
         r.Value = value;
         r.Extra = extra;
         r.InstrIndex = row;
         if (r.Operands.size() != text.size()) r.Operands = text;
         return;
     }
+    if (TakeSettled(ctx, r)) return;
     // Every address is final now, so a success finishes the record whatever
     // AddrUsed says.
     if (EncodeStatement(ctx, r)) r.Operands.clear();

@@ -3,8 +3,11 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace vantor {
+
+struct TStatement;
 
 // One memory section (the object file writes one header per section).
 struct TSectHead {
@@ -20,6 +23,19 @@ struct TSectHead {
     uint16_t Flags = 0;
     uint8_t resrv = 0;
     uint8_t MemPage = 0;
+};
+
+// What encoding an instruction did to the record and the context, as the last
+// settling walk saw it; Record is null when the final walk must encode again.
+struct TSettledEncoding {
+    const TStatement* Record = nullptr;
+    int32_t Address = 0;
+    int64_t Value = 0;
+    int32_t Extra = 0, Size = 0, Row = 0;
+    int32_t OperandStart = 0, MnemonicLength = 0, LinePos = 0;
+    int32_t LookupFailures = 0, LocationReads = 0, FormulaLocationReads = 0, OperandEvaluations = 0;
+    bool AddrUsed = false;
+    char LastSymKind = ' ';
 };
 
 struct PassTwoState {
@@ -38,6 +54,11 @@ struct PassTwoState {
     bool FlashCheckBSeen = false;
     bool SectionTableFull = false;  // a section beyond the table was reported
     std::string SettleText;         // an instruction's text while a settling walk encodes it
+    // One per instruction that the last settling walk encoded, in walk order:
+    // the final walk takes them in step and keeps those whose inputs still
+    // stand (emptied as soon as a record that encodings read has changed).
+    std::vector<TSettledEncoding> Settled;
+    size_t SettledTaken = 0;
 };
 
 }  // namespace vantor

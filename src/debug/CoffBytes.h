@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -21,7 +22,12 @@ public:
     }
     // Bytes [from, to) of a table; positions beyond its end give zero bytes.
     void Range(const std::vector<uint8_t>& table, size_t from, size_t to) {
-        for (size_t i = from; i < to; ++i) U8(i < table.size() ? table[i] : 0);
+        // In two blocks, not byte by byte: the program image is one of the tables.
+        const size_t stop = std::min(to, table.size());
+        const auto at = [&](size_t i) { return table.begin() + static_cast<std::ptrdiff_t>(i); };
+        if (from < stop) data_.insert(data_.end(), at(from), at(stop));
+        const size_t zerosFrom = std::max(from, stop);
+        if (to > zerosFrom) data_.insert(data_.end(), to - zerosFrom, uint8_t{0});
     }
     const std::vector<uint8_t>& Data() const { return data_; }
 

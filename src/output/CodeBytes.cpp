@@ -75,7 +75,14 @@ std::string WriteCodeRecord(Context& ctx, TStatement& c, bool withColumn) {
     ctx.out.CurAddr = c.Address;
     const char kind = c.Kind;
     const int32_t size = c.Size;
-    EmitGenerated(ctx, size, [&](int32_t j) { return ByteAt(value, ValueShift(kind, size, j)); });
+    if (size == 2 || (size == 4 && kind != 'a')) {
+        // The word rule, the form of nearly every record: its bytes are the
+        // last `size` of these.
+        const uint8_t word[4] = {ByteAt(value, 16), ByteAt(value, 24), ByteAt(value, 0), ByteAt(value, 8)};
+        EmitBytes(ctx, word + 4 - size, size);
+    } else {
+        EmitGenerated(ctx, size, [&](int32_t j) { return ByteAt(value, ValueShift(kind, size, j)); });
+    }
     return column;
 }
 

@@ -71,27 +71,21 @@ void CountStatistics(Context& ctx, int32_t address, uint8_t byte) {
     }
 }
 
-// CountStatistics for a run of bytes, with the limits and sums held in locals.
+// CountStatistics for a run of bytes: those below the check end are its
+// first ones, those from the boot start on its last ones.
 void CountRunStatistics(Context& ctx, int32_t address, const uint8_t* bytes, int32_t count) {
+    if (count <= 0) return;
     HexState& h = ctx.hex;
     const LayoutState& lay = ctx.layout;
-    const int32_t flashEnd = lay.FlashCheckEnd, bootStart = lay.BootStart;
-    const bool allBoot = lay.BootApp;
-    uint32_t flashCount = h.FlashCount, flashSum = h.FlashSum, bootCount = h.BootCount, bootSum = h.BootSum;
-    for (int32_t i = 0; i < count; ++i) {
-        const int32_t a = address + i;
-        if (a < flashEnd) {
-            ++flashCount;
-            flashSum += bytes[i];
-        }
-        if (a >= bootStart || allBoot) {
-            ++bootCount;
-            bootSum += bytes[i];
-        }
-    }
-    h.FlashCount = flashCount;
+    const auto clamped = [count](int64_t n) { return static_cast<int32_t>(std::clamp<int64_t>(n, 0, count)); };
+    const int32_t flash = clamped(static_cast<int64_t>(lay.FlashCheckEnd) - address);
+    const int32_t boot = lay.BootApp ? count : count - clamped(static_cast<int64_t>(lay.BootStart) - address);
+    uint32_t flashSum = h.FlashSum, bootSum = h.BootSum;
+    for (int32_t i = 0; i < flash; ++i) flashSum += bytes[i];
+    for (int32_t i = count - boot; i < count; ++i) bootSum += bytes[i];
+    h.FlashCount += static_cast<uint32_t>(flash);
     h.FlashSum = static_cast<uint16_t>(flashSum);
-    h.BootCount = bootCount;
+    h.BootCount += static_cast<uint32_t>(boot);
     h.BootSum = static_cast<uint16_t>(bootSum);
 }
 

@@ -36,7 +36,7 @@ std::vector<int32_t> SectionOpeningLines(Context& ctx) {
 void CheckOverlaps(Context& ctx) {
     const int n = ctx.pass2.SectionCount;
     const auto& sect = ctx.pass2.SectionTable;
-    const std::vector<int32_t> openingLines = SectionOpeningLines(ctx);
+    std::vector<int32_t> openingLines;  // found at the first conflict: it walks every record
     const auto lastAddress = [](const TSectHead& s) {
         return static_cast<int32_t>(static_cast<uint32_t>(s.PSectAdr) + static_cast<uint32_t>(s.SectSize) - 1u);
     };
@@ -51,6 +51,7 @@ void CheckOverlaps(Context& ctx) {
             // A constant section carries its ".ORG" line itself; for the others
             // the record that opened the section tells it.
             const bool constant = sect[t].sName.rfind("CONST", 0) == 0;
+            if (openingLines.empty()) openingLines = SectionOpeningLines(ctx);
             const bool known = static_cast<size_t>(t) < openingLines.size();
             ctx.scan.LineNo = constant || !known ? sect[t].FPLineEntry : openingLines[static_cast<size_t>(t)];
             ctx.scan.LinePos = 1;

@@ -1,6 +1,7 @@
 #include "output/OutputPass.h"
 
 #include <filesystem>
+#include <string_view>
 
 #include "app/FileNames.h"
 #include "asm/Statement.h"
@@ -110,18 +111,17 @@ void StartTrapFile(Context& ctx, const TStatement& c) {
 // line is then not built at all.
 bool ListLineWanted(const Context& ctx) { return ctx.app.WriteListFile || ctx.out.TrapLines > 0; }
 
-std::string CodeColumn(const Context& ctx, const std::string& code) {
-    return ListLineWanted(ctx) ? PadLeft(code, kCodeColumnWidth, ' ') : std::string();
-}
-
 // The bytes of the statement on this line; returns the code column ("" for
-// none, and when no file takes the line).
-std::string WriteContents(Context& ctx, TStatement& c) {
+// none, and when the line is not listed).
+std::string WriteContents(Context& ctx, TStatement& c, bool listed) {
+    const auto column = [listed](const std::string& code) {
+        return listed ? PadLeft(code, kCodeColumnWidth, ' ') : std::string();
+    };
     switch (c.Kind) {
         case 'O': case 'B': case 'W': case 'w': case 'A': case 'a': case '*': case '!':
-            return CodeColumn(ctx, WriteCodeRecord(ctx, c, ListLineWanted(ctx)));
+            return column(WriteCodeRecord(ctx, c, listed));
         case 'S':
-            return CodeColumn(ctx, WriteAsciiRecord(ctx, c, ListLineWanted(ctx)));
+            return column(WriteAsciiRecord(ctx, c, listed));
         case 'I':
             IncludeBinary(ctx, c);
             return "";
@@ -152,9 +152,10 @@ void WriteImage(Context& ctx) {
     Cursor cursor(ctx);
     ResetPass(ctx);
 
-    std::string& lineText = ctx.scan.LineText;
-    while (ctx.app.SourceFile.ReadLine(lineText)) {
-        ctx.scan.LineLen = static_cast<int32_t>(lineText.size());
+    // Nothing in this pass reads the scanner's text, so the line is not copied
+    // there: it is only listed, from a view into the source.
+    std::string_view lineText;
+    while (ctx.app.SourceFile.NextLine(lineText)) {
         ctx.scan.LinePos = 1;  // messages of this pass point at the line's start
         // Boot window and checks look at the record under the cursor, which for a
         // line without a record is the next one.
@@ -168,6 +169,7 @@ void WriteImage(Context& ctx) {
         TStatement& c = cursor.Record();
         if (c.Tag == "#") ctx.layout.ByteMode = true;
         StartTrapFile(ctx, c);
+        const bool listed = ListLineWanted(ctx);  // writing the line's bytes does not change it
 
         if (ctx.pass2.FlashCheckBSeen && c.SrcLine == lineNo && c.Kind == 'Z') {
             // The ".EXITBOOT" line of a boot check is left out of the listing.
@@ -176,12 +178,12 @@ void WriteImage(Context& ctx) {
             continue;
         }
         std::string code;
-        if (c.SrcLine == lineNo) code = WriteContents(ctx, c);
+        if (c.SrcLine == lineNo) code = WriteContents(ctx, c, listed);
 
         ++lineNo;
         if (lineNo > c.SrcLine) cursor.Advance();
-        if (ListLineWanted(ctx))
-            WriteListLine(ctx, PadRight(ListLineHead(listLine, listAddress) + code, kSourceColumn) + lineText);
+        if (listed)
+            WriteListLine(ctx, PadRight(ListLineHead(listLine, listAddress) + code, kSourceColumn).append(lineText));
     }
     FinishHexFile(ctx);
 }

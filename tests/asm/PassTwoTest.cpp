@@ -156,6 +156,44 @@ TEST(PassTwo, SettlingWalksReportNothing) {
     EXPECT_EQ(atLine1, 2u) << errors;  // "Address or expression Expected", then "parameter error"
 }
 
+// The final walk takes over what the last settling walk encoded, unless the
+// text could make the evaluator report: the record, its errors and the state
+// the encoder leaves must be those of encoding it afresh.
+TEST(PassTwo, FinalWalkEndsAsAFreshEncoding) {
+    struct Case {
+        const char* source;  // the instruction on line 1, a label M.L behind it
+        int64_t value;
+        const char* errors;
+        const char* lineText;
+        int32_t linePos;
+        const char* mnemonic;
+        char lastSymKind;
+        bool addrUsed;
+    };
+    const Case cases[] = {
+        {"        RJMP M.L\n        NOP\nM.L:    NOP\n", 0xC001, "", " M.L", 5, "RJMP", 'L', true},
+        {"        LDI R30,M.L AND 0FFH\nM.L:    NOP\n", 0xE0E2, "", " R30,M.L AND 0FFH", 18, "LDI", 'L', true},
+        {"        LDI R31,M.L SHRB 8\nM.L:    NOP\n", 0xE0F0, "", " R31,M.L SHRB 8", 16, "LDI", 'L', true},
+        {"        LDI R30,NOTB M.L\nM.L:    NOP\n", 0xEFED, "", " R30,NOTB M.L", 14, "LDI", 'L', true},
+        // a named operator without an operand: the final walk reports it
+        {"        LDI R30,M.L AND (1)\nM.L:    NOP\n", 0,
+         "t.asm 3,14 Error: Address or expression Expected\r\n"
+         "t.asm 1,14 Error: Address or expression Expected\r\n"
+         "t.asm 1,6 Error: parameter error\r\n",
+         " R30,M.L AND (1)", 6, "LDI", 'L', true},
+    };
+    for (const Case& c : cases) {
+        PassTwoRun run(c.source);
+        EXPECT_EQ(run.Record(1, 'O').Value, c.value) << c.source;
+        EXPECT_EQ(run.Errors(), c.errors) << c.source;
+        EXPECT_EQ(run.ctx.scan.LineText, c.lineText) << c.source;
+        EXPECT_EQ(run.ctx.scan.LinePos, c.linePos) << c.source;
+        EXPECT_EQ(run.ctx.isa.CurrentMnemonic, c.mnemonic) << c.source;
+        EXPECT_EQ(run.ctx.expr.LastSymKind, c.lastSymKind) << c.source;
+        EXPECT_EQ(run.ctx.expr.AddrUsed, c.addrUsed) << c.source;
+    }
+}
+
 TEST(PassTwo, TypicalFunctionGivesItsDebugLines) {
     PassTwoRun run(
         "        .ORG 100H\n"

@@ -4,6 +4,7 @@
 
 #include "common/Context.h"
 #include "debug/Coff.h"
+#include "debug/CoffBytes.h"
 #include "debug/CoffTimeStamp.h"
 #include "debug/CoffDebugTables.h"
 #include "debug/CoffReader.h"
@@ -38,6 +39,26 @@ void FillImage(Context& ctx, int32_t len, size_t bufferSize) {
     ctx.out.ImageBuffer.resize(bufferSize);
     for (size_t i = 0; i < bufferSize; ++i) ctx.out.ImageBuffer[i] = static_cast<uint8_t>(i * 7 + 1);
     ctx.out.ImageLen = len;
+}
+
+// A range of a table, with zero bytes for the positions past its end.
+TEST(CoffBytes, RangeGivesZerosPastTheTable) {
+    const std::vector<uint8_t> table = {1, 2, 3, 4};
+    const struct {
+        size_t from, to;
+        std::vector<uint8_t> bytes;
+    } cases[] = {
+        {0, 4, {1, 2, 3, 4}}, {1, 3, {2, 3}}, {2, 6, {3, 4, 0, 0}},
+        {5, 7, {0, 0}},       {3, 3, {}},     {3, 1, {}},
+    };
+    for (const auto& c : cases) {
+        CoffBytes out;
+        out.U8(9);
+        out.Range(table, c.from, c.to);
+        std::vector<uint8_t> expected = {9};
+        expected.insert(expected.end(), c.bytes.begin(), c.bytes.end());
+        EXPECT_EQ(out.Data(), expected) << c.from << ".." << c.to;
+    }
 }
 
 TEST(CoffTimeStamp, FollowsTheHeaderFormula) {

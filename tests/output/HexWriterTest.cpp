@@ -127,6 +127,34 @@ TEST(HexWriter, KeepsFlashAndBootStatistics) {
     EXPECT_EQ(run.hex.BootSum, 4 * 0xF0);
 }
 
+// A run counts the same bytes as its single bytes would, also where it
+// crosses the check end or the boot start.
+TEST(HexWriter, RunStatisticsCountTheBytesOnEachSideOfTheLimits) {
+    const struct {
+        int32_t address, count, flashEnd, bootStart;
+        bool bootApp;
+    } cases[] = {
+        {0x0C, 8, 0x10, 0x0E, false}, {0x10, 4, 0x10, 0x0E, false}, {0x08, 4, 0x10, 0x20, false},
+        {0x1E, 6, 0x10, 0x20, false}, {0x00, 5, 0x02, 0x1000, true}, {0x30, 3, 0x10, 0x31, false},
+    };
+    for (const auto& c : cases) {
+        Context single, run;
+        for (Context* ctx : {&single, &run}) {
+            ctx->layout.FlashCheckEnd = c.flashEnd;
+            ctx->layout.BootStart = c.bootStart;
+            ctx->layout.BootApp = c.bootApp;
+        }
+        std::vector<uint8_t> bytes;
+        for (int32_t i = 0; i < c.count; ++i) bytes.push_back(static_cast<uint8_t>(0x11 * (i + 1)));
+        for (int32_t i = 0; i < c.count; ++i) WriteHexByte(single, c.address + i, bytes[static_cast<size_t>(i)]);
+        WriteHexRun(run, c.address, bytes.data(), c.count);
+        EXPECT_EQ(run.hex.FlashCount, single.hex.FlashCount) << c.address;
+        EXPECT_EQ(run.hex.FlashSum, single.hex.FlashSum) << c.address;
+        EXPECT_EQ(run.hex.BootCount, single.hex.BootCount) << c.address;
+        EXPECT_EQ(run.hex.BootSum, single.hex.BootSum) << c.address;
+    }
+}
+
 TEST(HexWriter, RefusesAddressesBeyondOneMebibyte) {
     TempDir dir;
     Context ctx;

@@ -71,6 +71,37 @@ TEST(OutputPass, ListsEveryLineAndWritesTheBytesOfEachKind) {
     testkit::ExpectAcceptedBySrecord(run.dir / "t.hex");
 }
 
+// The byte order of a record's Value by kind and size; the word rule's
+// forms go the short way.
+TEST(OutputPass, WritesTheValueBytesInTheOrderOfKindAndSize) {
+    struct Case {
+        char kind;
+        int32_t size;
+        Bytes bytes;
+    };
+    const std::vector<Case> cases = {
+        {'B', 1, {0x11}},
+        {'B', 2, {0x11, 0x22}},
+        {'W', 2, {0x11, 0x22}},
+        {'O', 2, {0x11, 0x22}},
+        {'A', 3, {0x11, 0x22, 0x33}},
+        {'B', 3, {0x33, 0x44, 0x11}},
+        {'W', 3, {0x44, 0x11, 0x22}},
+        {'a', 4, {0x11, 0x22, 0x33, 0x44}},
+        {'O', 4, {0x33, 0x44, 0x11, 0x22}},
+        {'W', 4, {0x33, 0x44, 0x11, 0x22}},
+        {'B', 4, {0x33, 0x44, 0x11, 0x22}},
+    };
+    for (const Case& c : cases) {
+        OutputRun run({"        X"});
+        run.Add(1, c.kind, 0, 0x44332211, c.size);
+        run.ctx.stmt.StatementTable[run.ctx.stmt.StatementCount].Address = c.size;
+        WriteImage(run.ctx);
+        run.CloseFiles();
+        EXPECT_EQ(run.Image(), c.bytes) << c.kind << c.size;
+    }
+}
+
 TEST(OutputPass, PadsTheImageAfterAnOddEndOutsideByteMode) {
     OutputRun run({
         "        .BYTE 1",
