@@ -157,6 +157,9 @@ private:
 };
 
 void SettleAddresses(Context& ctx) {
+    // At most one entry per record: reserved once, the list never copies itself
+    // as it grows, and only the pages it fills are touched.
+    ctx.pass2.Settled.reserve(static_cast<size_t>(ctx.stmt.StatementCount));
     int32_t movedLine = 0;
     {
         TQuietReports quiet(ctx);
