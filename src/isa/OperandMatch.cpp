@@ -199,12 +199,12 @@ bool MatchFieldOperand(Context& ctx, int32_t field, int32_t& bits, TOperandMemo*
 }
 
 bool MatchOperandSlot(Context& ctx, const TOperandPattern& pattern, int k, TOperandMatch& match,
-                      TOperandMemo& memo) {
+                      TOperandMemo* memo) {
     if (k == 1 && pattern.LeadText[0] != '\0' && !MatchLiteral(ctx, pattern.LeadText)) return false;
     const int32_t start = ctx.scan.LinePos;
     const int32_t field = SlotField(pattern, k);
     int32_t bits = 0;
-    if (!MatchFieldOperand(ctx, field, bits, &memo)) {
+    if (!MatchFieldOperand(ctx, field, bits, memo)) {
         ctx.scan.LinePos = start;
         return false;
     }
