@@ -31,7 +31,7 @@ bool AtOperandEnd(const Context& ctx) {
 bool TryPattern(Context& ctx, int32_t number, int32_t operandStart, int32_t& Size, TOperandMatch& match, int& c,
                 TOperandMemo* memo) {
     ctx.scan.LinePos = operandStart;
-    match = TOperandMatch{};
+    match.Count = 0;  // Fields and Bits are read only below Count
     c = FindPattern(number, 1);
     if (c == 0) {
         Size = 0;
