@@ -109,20 +109,21 @@ void Replay(Context& ctx, TStatement& r, const TCachedEncoding& e) {
 
 bool EncodeStatement(Context& ctx, TStatement& r) {
     const bool cacheApplies = CacheApplies(ctx);
+    const TEncodingKey key = cacheApplies ? TEncodingKey(r.Operands.view(), r.InstrIndex, XmegaFamily(ctx))
+                                          : TEncodingKey({}, 0, false);
     if (cacheApplies) {
-        if (const TCachedEncoding* e = ctx.isa.Cache.Find(r.Operands.view(), r.InstrIndex, XmegaFamily(ctx))) {
+        if (const TCachedEncoding* e = ctx.isa.Cache.Find(key)) {
             Replay(ctx, r, *e);
             return true;
         }
     }
     const TReadsSnapshot before(ctx);
-    const int32_t startRow = r.InstrIndex;
     bool addressUsed = false;
     const bool encoded = EncodeWithRetry(ctx, r, addressUsed);
     if (!encoded || ctx.expr.AddrUsed) return encoded;
     if (cacheApplies && !addressUsed && before.ReadOnlyTheKey(ctx)) {
         const bool evaluated = ctx.isa.OperandEvaluations != before.evaluations;
-        ctx.isa.Cache.Add(r.Operands.view(), startRow, XmegaFamily(ctx), Recorded(ctx, r, r.Operands.size(), evaluated));
+        ctx.isa.Cache.Add(key, Recorded(ctx, r, r.Operands.size(), evaluated));
     }
     r.Operands.clear();
     return encoded;

@@ -29,9 +29,9 @@ bool AtOperandEnd(const Context& ctx) {
 // One attempt with pattern number `number` (0: the row takes no operands);
 // `c` is the pattern's row in OperandPatternTable, 0 for none.
 bool TryPattern(Context& ctx, int32_t number, int32_t operandStart, int32_t& Size, TOperandMatch& match, int& c,
-                TOperandMemo& memo) {
+                TOperandMemo* memo) {
     ctx.scan.LinePos = operandStart;
-    match = TOperandMatch{};
+    match.Count = 0;  // Fields and Bits are read only below Count
     c = FindPattern(number, 1);
     if (c == 0) {
         Size = 0;
@@ -48,13 +48,15 @@ bool TryPattern(Context& ctx, int32_t number, int32_t operandStart, int32_t& Siz
 }
 
 // Tries the row's pattern ranges in order; on a match `pattern` is its row in
-// OperandPatternTable (0 for a row without operands).
+// OperandPatternTable (0 for a row without operands). Evaluations are kept in
+// `memo` only for a row of several patterns: one pattern cannot use them again.
 bool MatchRow(Context& ctx, const TInstrEntry& row, int32_t& Size, TOperandMatch& match, int& pattern,
-              TOperandMemo& memo) {
+              TOperandMemo& kept) {
     ctx.scan.LinePos = 1;
     if (!MatchOperandPrefix(ctx, row)) return false;
     const int32_t operandStart = ctx.scan.LinePos;
-    if (row.FirstPattern == 0) return TryPattern(ctx, 0, operandStart, Size, match, pattern, memo);
+    if (row.FirstPattern == 0) return TryPattern(ctx, 0, operandStart, Size, match, pattern, nullptr);
+    TOperandMemo* const memo = row.LastPattern > row.FirstPattern || row.FirstPattern2 != 0 ? &kept : nullptr;
     for (int32_t p = row.FirstPattern; p <= row.LastPattern; ++p)
         if (TryPattern(ctx, p, operandStart, Size, match, pattern, memo)) return true;
     if (row.FirstPattern2 == 0) return false;

@@ -23,13 +23,23 @@ struct TCachedEncoding {
     char LastSymKind = ' ';
 };
 
-// Successful pass-one encodings by record text, starting row and device
-// family: compiler output repeats its instruction lines a lot.
+// A record text, starting row and device family, hashed once for a Find and
+// the Add that follows a miss.
+struct TEncodingKey {
+    TEncodingKey(std::string_view text, int32_t row, bool xmegaFamily);
+    std::string_view Text;
+    int32_t Row;
+    bool XmegaFamily;
+    uint64_t Hash;
+};
+
+// Successful pass-one encodings by key: compiler output repeats its
+// instruction lines a lot.
 class TEncodingCache {
 public:
-    const TCachedEncoding* Find(std::string_view text, int32_t row, bool xmegaFamily) const;
+    const TCachedEncoding* Find(const TEncodingKey& key) const;
     // For a key that Find does not know. A full cache stops learning.
-    void Add(std::string_view text, int32_t row, bool xmegaFamily, const TCachedEncoding& encoding);
+    void Add(const TEncodingKey& key, const TCachedEncoding& encoding);
 
 private:
     struct Entry {
@@ -39,8 +49,7 @@ private:
         bool XmegaFamily;
         TCachedEncoding Encoding;
     };
-    static uint64_t HashOf(std::string_view text, int32_t row, bool xmegaFamily);
-    bool Matches(const Entry& e, uint64_t hash, std::string_view text, int32_t row, bool xmegaFamily) const;
+    bool Matches(const Entry& e, const TEncodingKey& key) const;
     void Grow();
 
     std::string texts_;           // the keys' texts, one after another

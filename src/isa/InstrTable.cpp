@@ -315,13 +315,16 @@ private:
     uint8_t found_[Slots][2] = {};
 };
 
+// Built before main: every statement's mnemonic is looked up here, and a
+// local static would test its guard each time.
+const TMnemonicIndex kMnemonicIndex;
+
 }  // namespace
 
 int FindMnemonic(const Context& ctx, const char* name, int lower) {
     const bool xmegaFamily = ctx.layout.XmegaMode || ctx.layout.UpdiMode;
     if (lower != 1) return SearchMnemonic(xmegaFamily, name, lower);
-    static const TMnemonicIndex index;
-    return index.FromRowOne(xmegaFamily, name);
+    return kMnemonicIndex.FromRowOne(xmegaFamily, name);
 }
 
 int WalkPatterns(int number, int from) {

@@ -65,19 +65,20 @@ struct TFieldCode {
     TBoundCode formula, minimum, maximum;
 };
 
-const TFieldCode& FieldCode(int row) {
-    static const std::vector<TFieldCode> codes = [] {
-        std::vector<TFieldCode> built;
-        built.reserve(FieldCount + 1);
-        for (int f = 0; f <= FieldCount; ++f) {  // row 0, the unused blank, keeps the indices
-            const TOperandField& field = OperandFieldTable[f];
-            built.push_back({std::strchr(field.Formula, '#') != nullptr, TBoundCode(field.Formula),
-                             TBoundCode(field.Minimum), TBoundCode(field.Maximum)});
-        }
-        return built;
-    }();
-    return codes[static_cast<size_t>(row)];
-}
+// Built before main, as the mnemonic index is: a local static would test its
+// guard for every operand.
+const std::vector<TFieldCode> kFieldCodes = [] {
+    std::vector<TFieldCode> built;
+    built.reserve(FieldCount + 1);
+    for (int f = 0; f <= FieldCount; ++f) {  // row 0, the unused blank, keeps the indices
+        const TOperandField& field = OperandFieldTable[f];
+        built.push_back({std::strchr(field.Formula, '#') != nullptr, TBoundCode(field.Formula),
+                         TBoundCode(field.Minimum), TBoundCode(field.Maximum)});
+    }
+    return built;
+}();
+
+const TFieldCode& FieldCode(int row) { return kFieldCodes[static_cast<size_t>(row)]; }
 
 // The bits of a field's formula; those of the small operand values that
 // registers and constants take are kept in ctx.isa.FieldBits once computed,
@@ -199,12 +200,12 @@ bool MatchFieldOperand(Context& ctx, int32_t field, int32_t& bits, TOperandMemo*
 }
 
 bool MatchOperandSlot(Context& ctx, const TOperandPattern& pattern, int k, TOperandMatch& match,
-                      TOperandMemo& memo) {
+                      TOperandMemo* memo) {
     if (k == 1 && pattern.LeadText[0] != '\0' && !MatchLiteral(ctx, pattern.LeadText)) return false;
     const int32_t start = ctx.scan.LinePos;
     const int32_t field = SlotField(pattern, k);
     int32_t bits = 0;
-    if (!MatchFieldOperand(ctx, field, bits, &memo)) {
+    if (!MatchFieldOperand(ctx, field, bits, memo)) {
         ctx.scan.LinePos = start;
         return false;
     }

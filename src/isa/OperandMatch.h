@@ -59,7 +59,8 @@ bool MatchOperandPrefix(Context& ctx, const TInstrEntry& row);
 // checks it against the field's range. `memo` may be null.
 bool MatchFieldOperand(Context& ctx, int32_t field, int32_t& bits, TOperandMemo* memo = nullptr);
 // Slot k (1..4) of the pattern: the lead text for k = 1, operand k, the text after it.
+// `memo` may be null.
 bool MatchOperandSlot(Context& ctx, const TOperandPattern& pattern, int k, TOperandMatch& match,
-                      TOperandMemo& memo);
+                      TOperandMemo* memo);
 
 }  // namespace vantor
