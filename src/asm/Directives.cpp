@@ -76,14 +76,16 @@ void SubstituteUnitName(Context& ctx) {
     s.LineLen = static_cast<int32_t>(s.LineText.size());
 }
 
-// FindMnemonic takes a terminated name: a copy on the stack, as no mnemonic
-// comes near its size; a longer word still gets its answer.
-int MnemonicRow(const Context& ctx, std::string_view word) {
-    char name[32];
-    if (word.size() >= sizeof name) return FindMnemonic(ctx, std::string(word).c_str(), 1);
-    std::memcpy(name, word.data(), word.size());
-    name[word.size()] = '\0';
-    return FindMnemonic(ctx, name, 1);
+// FindMnemonic takes a terminated name: the word, a view into LineText, is
+// ended in place for the call and then given its character back.
+int MnemonicRow(Context& ctx, std::string_view word) {
+    std::string& line = ctx.scan.LineText;
+    char* const end = &line[0] + (word.data() - line.data()) + word.size();
+    const char kept = *end;
+    *end = '\0';
+    const int row = FindMnemonic(ctx, word.data(), 1);
+    *end = kept;
+    return row;
 }
 
 // Instructions are only recorded here; the address walk encodes them. The

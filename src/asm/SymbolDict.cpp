@@ -21,12 +21,13 @@ bool SameName(std::string_view a, std::string_view b) {
 
 uint32_t TSymbolDict::Hash(std::string_view name) { return static_cast<uint32_t>(HashText(name, 0) >> 32); }
 
-size_t TSymbolDict::Probe(std::string_view name, uint32_t hash) const {
+// Inline: every lookup goes through it.
+inline size_t TSymbolDict::Probe(std::string_view name, uint32_t hash) const {
     const size_t mask = slots_.size() - 1;
     size_t i = hash & mask;
-    while (slots_[i].entry.second != nullptr) {
+    while (slots_[i].entry != 0) {
         const Slot& slot = slots_[i];
-        if (slot.hash == hash && SameName(slot.entry.first, name)) return i;
+        if (slot.hash == hash && SameName(EntryAt(slot.entry).first, name)) return i;
         i = (i + 1) & mask;
     }
     return i;
@@ -35,7 +36,7 @@ size_t TSymbolDict::Probe(std::string_view name, uint32_t hash) const {
 const TSymbolDict::Entry* TSymbolDict::find(std::string_view name) const {
     if (slots_.empty()) return nullptr;
     const Slot& slot = slots_[Probe(name, Hash(name))];
-    return slot.entry.second != nullptr ? &slot.entry : nullptr;
+    return slot.entry != 0 ? &EntryAt(slot.entry) : nullptr;
 }
 
 TStatement* TSymbolDict::at(std::string_view name) const {
@@ -48,12 +49,16 @@ std::pair<const TSymbolDict::Entry*, bool> TSymbolDict::emplace(std::string_view
     if ((count_ + 1) * 4 > slots_.size() * 3) Rehash(slots_.empty() ? 64 : slots_.size() * 2);
     const uint32_t hash = Hash(name);
     Slot& slot = slots_[Probe(name, hash)];
-    if (slot.entry.second != nullptr) return {&slot.entry, false};
-    slot.entry.first = StoreName(name);
-    slot.entry.second = record;
+    if (slot.entry != 0) return {&EntryAt(slot.entry), false};
+    if ((count_ >> kEntryBlockBits) == entryBlocks_.size()) {
+        entryBlocks_.push_back(std::make_unique<Entry[]>(size_t{1} << kEntryBlockBits));
+    }
     slot.hash = hash;
-    ++count_;
-    return {&slot.entry, true};
+    slot.entry = static_cast<uint32_t>(++count_);
+    Entry& e = EntryAt(slot.entry);
+    e.first = StoreName(name);
+    e.second = record;
+    return {&e, true};
 }
 
 void TSymbolDict::reserve(size_t n) {
@@ -65,7 +70,8 @@ void TSymbolDict::reserve(size_t n) {
 std::string_view TSymbolDict::StoreName(std::string_view name) {
     if (name.size() > nameLeft_) {
         const size_t size = std::max(kNameBlockSize, name.size());
-        nameBlocks_.push_back(std::make_unique<char[]>(size));
+        // Not zero-filled: a block's pages are touched only as names fill them.
+        nameBlocks_.push_back(std::unique_ptr<char[]>(new char[size]));
         nameFree_ = nameBlocks_.back().get();
         nameLeft_ = size;
     }
@@ -79,8 +85,13 @@ std::string_view TSymbolDict::StoreName(std::string_view name) {
 void TSymbolDict::Rehash(size_t slotCount) {
     std::vector<Slot> old = std::move(slots_);
     slots_.assign(slotCount, Slot{});
+    const size_t mask = slotCount - 1;
     for (const Slot& slot : old) {
-        if (slot.entry.second != nullptr) slots_[Probe(slot.entry.first, slot.hash)] = slot;
+        if (slot.entry == 0) continue;
+        // The names are all different: the first free slot is the place.
+        size_t i = slot.hash & mask;
+        while (slots_[i].entry != 0) i = (i + 1) & mask;
+        slots_[i] = slot;
     }
 }
 

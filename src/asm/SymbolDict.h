@@ -37,11 +37,18 @@ public:
     size_t size() const { return count_; }
 
 private:
+    // 8 bytes, so that each doubling of the table touches a quarter of the
+    // memory that slots holding the entries themselves would.
     struct Slot {
-        Entry entry;  // entry.second is null in a free slot
         uint32_t hash = 0;
+        uint32_t entry = 0;  // the entry's number, counted from 1; 0 in a free slot
     };
+    static constexpr size_t kEntryBlockBits = 8;  // 256 entries, 6 KiB, to a block
     static uint32_t Hash(std::string_view name);
+    // Entry `n` (1-based, as the slots count them).
+    Entry& EntryAt(uint32_t n) const {
+        return entryBlocks_[(n - 1) >> kEntryBlockBits][(n - 1) & ((size_t{1} << kEntryBlockBits) - 1)];
+    }
     // The slot holding `name`, or the free slot where it would go.
     size_t Probe(std::string_view name, uint32_t hash) const;
     std::string_view StoreName(std::string_view name);
@@ -49,6 +56,8 @@ private:
 
     std::vector<Slot> slots_;  // a power of two in size, at most 3/4 used
     size_t count_ = 0;
+    // The entries in the order entered, in blocks that never move.
+    std::vector<std::unique_ptr<Entry[]>> entryBlocks_;
     std::vector<std::unique_ptr<char[]>> nameBlocks_;
     char* nameFree_ = nullptr;
     size_t nameLeft_ = 0;
