@@ -13,11 +13,13 @@ namespace {
 
 constexpr int32_t kCapacity = OutputState::ImageCapacity;
 
-// Grows the buffer to hold `size` bytes, doubling but never beyond the capacity.
-// The size grows in the same steps (zero-filled), so appending a byte is a store.
+// Grows the buffer to hold `size` bytes, a page at a time but never beyond the
+// capacity, so appending a byte is a store. The capacity is reserved at once:
+// nothing is copied, and only the pages the size reaches are touched.
 void EnsureImageSize(std::vector<uint8_t>& image, size_t size) {
     if (size <= image.size()) return;
-    image.resize(std::min<size_t>(std::max<size_t>({size, 2 * image.size(), 4096}), kCapacity));
+    image.reserve(kCapacity);
+    image.resize(std::min<size_t>((size + 4095) / 4096 * 4096, kCapacity));
 }
 
 void PutImageByte(Context& ctx, uint8_t byte) {
