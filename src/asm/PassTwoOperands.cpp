@@ -89,6 +89,13 @@ struct TReadCounts {
     int64_t lookupFailures, locationReads, formulaLocationReads, operandEvaluations;
 };
 
+// Stores `value` in the small `field`; false when it does not fit there.
+template <typename Field, typename Value>
+bool Fits(Field& field, Value value) {
+    field = static_cast<Field>(value);
+    return value >= 0 && static_cast<Value>(field) == value;
+}
+
 // A settling walk's successful encoding of `r` from `text`, as far as the final
 // walk can take it over: the scanner must end on the text's operand part with
 // the mnemonic just before it, and nothing may have been reported.
@@ -102,21 +109,19 @@ TSettledEncoding Recorded(const Context& ctx, const TStatement& r, std::string_v
         MayReport(operands)) {
         return e;
     }
-    e.Record = &r;
     e.Address = r.Address;
     e.Value = r.Value;
     e.Extra = r.Extra;
-    e.Size = r.Size;
     e.Row = r.InstrIndex;
-    e.OperandStart = static_cast<int32_t>(start);
-    e.MnemonicLength = static_cast<int32_t>(mnemonic.size());
-    e.LinePos = ctx.scan.LinePos;
-    e.LookupFailures = static_cast<int32_t>(ctx.expr.LookupFailures - before.lookupFailures);
-    e.LocationReads = static_cast<int32_t>(ctx.expr.LocationReads - before.locationReads);
-    e.FormulaLocationReads = static_cast<int32_t>(ctx.isa.FormulaLocationReads - before.formulaLocationReads);
-    e.OperandEvaluations = static_cast<int32_t>(ctx.isa.OperandEvaluations - before.operandEvaluations);
     e.AddrUsed = ctx.expr.AddrUsed;
     e.LastSymKind = ctx.expr.LastSymKind;
+    if (Fits(e.Size, r.Size) && Fits(e.OperandStart, start) && Fits(e.MnemonicLength, mnemonic.size()) &&
+        Fits(e.LinePos, ctx.scan.LinePos) && Fits(e.LookupFailures, ctx.expr.LookupFailures - before.lookupFailures) &&
+        Fits(e.LocationReads, ctx.expr.LocationReads - before.locationReads) &&
+        Fits(e.FormulaLocationReads, ctx.isa.FormulaLocationReads - before.formulaLocationReads) &&
+        Fits(e.OperandEvaluations, ctx.isa.OperandEvaluations - before.operandEvaluations)) {
+        e.Record = &r;
+    }
     return e;
 }
 

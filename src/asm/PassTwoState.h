@@ -27,13 +27,15 @@ struct TSectHead {
 
 // What encoding an instruction did to the record and the context, as the last
 // settling walk saw it; Record is null when the final walk must encode again.
+// Kept small (one per label-dependent instruction): an encoding whose numbers
+// do not fit these fields is not kept.
 struct TSettledEncoding {
     const TStatement* Record = nullptr;
-    int32_t Address = 0;
     int64_t Value = 0;
-    int32_t Extra = 0, Size = 0, Row = 0;
-    int32_t OperandStart = 0, MnemonicLength = 0, LinePos = 0;
-    int32_t LookupFailures = 0, LocationReads = 0, FormulaLocationReads = 0, OperandEvaluations = 0;
+    int32_t Address = 0, Extra = 0, Row = 0;
+    uint16_t OperandStart = 0, LinePos = 0;
+    uint8_t MnemonicLength = 0, Size = 0;
+    uint8_t LookupFailures = 0, LocationReads = 0, FormulaLocationReads = 0, OperandEvaluations = 0;
     bool AddrUsed = false;
     char LastSymKind = ' ';
 };

@@ -50,7 +50,7 @@ void EmitGenerated(Context& ctx, int32_t count, ByteAtIndex byteAt) {
 
 }  // namespace
 
-std::string WriteCodeRecord(Context& ctx, TStatement& c, bool withColumn) {
+void WriteCodeRecord(Context& ctx, TStatement& c, std::string* column) {
     const HexState& h = ctx.hex;
     if (c.Kind == '*') {
         // Every address below the check end counts, a missing byte as FFh.
@@ -60,18 +60,17 @@ std::string WriteCodeRecord(Context& ctx, TStatement& c, bool withColumn) {
         c.Value = h.BootSum;
     }
 
-    std::string column;
     if (c.Size > 4) {  // a ".WORDD" with two items: the first one stands in Extra
         const int32_t n = c.Size - 4;
         const auto extra = static_cast<uint32_t>(c.Extra);
-        if (withColumn) column = HexDigits(extra, 2 * n);
+        if (column) *column += HexDigits(extra, 2 * n);
         ctx.out.CurAddr = c.Address;
         EmitGenerated(ctx, n, [&](int32_t i) { return ByteAt(extra, WordRuleShift(n - i)); });
         c.Address = ctx.out.CurAddr;
         c.Size = 4;
     }
     const auto value = static_cast<uint32_t>(c.Value);
-    if (withColumn) column += HexDigits(value, 2 * c.Size);
+    if (column) *column += HexDigits(value, 2 * c.Size);
     ctx.out.CurAddr = c.Address;
     const char kind = c.Kind;
     const int32_t size = c.Size;
@@ -83,11 +82,9 @@ std::string WriteCodeRecord(Context& ctx, TStatement& c, bool withColumn) {
     } else {
         EmitGenerated(ctx, size, [&](int32_t j) { return ByteAt(value, ValueShift(kind, size, j)); });
     }
-    return column;
 }
 
-std::string WriteAsciiRecord(Context& ctx, const TStatement& c, bool withColumn) {
-    std::string column;
+void WriteAsciiRecord(Context& ctx, const TStatement& c, std::string* column) {
     ctx.out.CurAddr = c.Address;
     // Character 1 of Operands is the opening quote.
     const std::string_view text = c.Operands.view();
@@ -95,13 +92,12 @@ std::string WriteAsciiRecord(Context& ctx, const TStatement& c, bool withColumn)
         const auto k = static_cast<size_t>(i) + 1;
         return k < text.size() ? static_cast<uint8_t>(text[k]) : uint8_t{0};
     });
-    if (withColumn) {
+    if (column) {
         for (int32_t k = 1; k <= c.Size && k <= 5; ++k) {
             const auto at = static_cast<size_t>(k);
-            column += HexDigits(at < text.size() ? static_cast<uint8_t>(text[at]) : 0u, 2);
+            *column += HexDigits(at < text.size() ? static_cast<uint8_t>(text[at]) : 0u, 2);
         }
     }
-    return column;
 }
 
 }  // namespace vantor

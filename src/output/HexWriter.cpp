@@ -136,20 +136,11 @@ bool WriteHexByte(Context& ctx, int32_t address, uint8_t byte) {
 }
 
 bool WriteHexRun(Context& ctx, int32_t address, const uint8_t* bytes, int32_t count) {
-    HexState& h = ctx.hex;
-    LayoutState& lay = ctx.layout;
-    const bool gap = address != lay.LocCounter;
+    if (AppendToOpenRecord(ctx.hex, ctx.layout, address, bytes, count)) return false;
+    const bool gap = address != ctx.layout.LocCounter;
     CountRunStatistics(ctx, address, bytes, count);
-    const int32_t offset = address & 0xFFFF;
-    const int32_t held = h.HexCount;
-    if (!gap && offset != 0 && held + count <= HexState::RecordCapacity && offset + count <= 0x10000) {
-        // The common case: the bytes continue the open record and fit into it.
-        for (int32_t k = 0; k < count; ++k) h.HexBytes[held + k] = bytes[k];
-        h.HexCount = held + count;
-        lay.LocCounter = address + count;
-        return false;
-    }
     // The bytes go into the record in pieces that fill it up or reach a 64 KiB boundary.
+    HexState& h = ctx.hex;
     for (int32_t i = 0; i < count;) {
         const int32_t a = address + i;
         if ((gap && i == 0) || h.HexCount >= HexState::RecordCapacity || (a & 0xFFFF) == 0) StartRecord(ctx, a);
@@ -157,7 +148,7 @@ bool WriteHexRun(Context& ctx, int32_t address, const uint8_t* bytes, int32_t co
         uint8_t* to = h.HexBytes + h.HexCount;
         for (int32_t k = 0; k < n; ++k) to[k] = bytes[i + k];
         h.HexCount += n;
-        lay.LocCounter += n;
+        ctx.layout.LocCounter += n;
         i += n;
     }
     return gap;

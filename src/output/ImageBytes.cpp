@@ -13,11 +13,13 @@ namespace {
 
 constexpr int32_t kCapacity = OutputState::ImageCapacity;
 
-// Grows the buffer to hold `size` bytes, doubling but never beyond the capacity.
-// The size grows in the same steps (zero-filled), so appending a byte is a store.
+// Grows the buffer to hold `size` bytes, a page at a time but never beyond the
+// capacity, so appending a byte is a store. The capacity is reserved at once:
+// nothing is copied, and only the pages the size reaches are touched.
 void EnsureImageSize(std::vector<uint8_t>& image, size_t size) {
     if (size <= image.size()) return;
-    image.resize(std::min<size_t>(std::max<size_t>({size, 2 * image.size(), 4096}), kCapacity));
+    image.reserve(kCapacity);
+    image.resize(std::min<size_t>((size + 4095) / 4096 * 4096, kCapacity));
 }
 
 void PutImageByte(Context& ctx, uint8_t byte) {
@@ -64,19 +66,26 @@ void EmitNextByte(Context& ctx, uint8_t byte) {
 void EmitBytes(Context& ctx, const uint8_t* bytes, int32_t count) {
     if (count <= 0) return;
     OutputState& out = ctx.out;
-    // Bytes that neither the HEX file nor the image can refuse go in one run;
-    // otherwise byte by byte, so the refusals come where they always did.
-    const int64_t start = out.CurAddr;
-    const int64_t imageEnd = static_cast<int64_t>(out.ImageLen) + count + 1;  // with a possible pad byte
-    if (start < 0 || start + count > HexState::AddressLimit || out.ImageLen < 0 || imageEnd > kCapacity) {
-        for (int32_t i = 0; i < count; ++i) EmitNextByte(ctx, bytes[i]);
-        return;
+    // Nearly every run follows the one before and fits into the buffer as it
+    // stands: then there is no pad byte and nothing to refuse.
+    const bool appended = out.ImageLen >= 0 &&
+                          static_cast<size_t>(out.ImageLen) + static_cast<size_t>(count) <= out.ImageBuffer.size() &&
+                          AppendToOpenRecord(ctx.hex, ctx.layout, out.CurAddr, bytes, count);
+    if (!appended) {
+        // Bytes that neither the HEX file nor the image can refuse go in one run;
+        // otherwise byte by byte, so the refusals come where they always did.
+        const int64_t start = out.CurAddr;
+        const int64_t imageEnd = static_cast<int64_t>(out.ImageLen) + count + 1;  // with a possible pad byte
+        if (start < 0 || start + count > HexState::AddressLimit || out.ImageLen < 0 || imageEnd > kCapacity) {
+            for (int32_t i = 0; i < count; ++i) EmitNextByte(ctx, bytes[i]);
+            return;
+        }
+        const auto needed = static_cast<size_t>(imageEnd);
+        if (needed > out.ImageBuffer.size()) EnsureImageSize(out.ImageBuffer, needed);
+        const int32_t expected = ctx.layout.LocCounter;
+        const bool gap = WriteHexRun(ctx, out.CurAddr, bytes, count);
+        if (NeedsPadByte(ctx, gap, expected)) out.ImageBuffer[static_cast<size_t>(out.ImageLen++)] = 0;
     }
-    const auto needed = static_cast<size_t>(imageEnd);
-    if (needed > out.ImageBuffer.size()) EnsureImageSize(out.ImageBuffer, needed);
-    const int32_t expected = ctx.layout.LocCounter;
-    const bool gap = WriteHexRun(ctx, out.CurAddr, bytes, count);
-    if (NeedsPadByte(ctx, gap, expected)) out.ImageBuffer[static_cast<size_t>(out.ImageLen++)] = 0;
     uint8_t* to = out.ImageBuffer.data() + out.ImageLen;
     for (int32_t i = 0; i < count; ++i) to[i] = bytes[i];  // a few bytes: no library call
     out.ImageLen += count;

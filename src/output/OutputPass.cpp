@@ -111,26 +111,26 @@ void StartTrapFile(Context& ctx, const TStatement& c) {
 // line is then not built at all.
 bool ListLineWanted(const Context& ctx) { return ctx.app.WriteListFile || ctx.out.TrapLines > 0; }
 
-// The bytes of the statement on this line; returns the code column ("" for
-// none, and when the line is not listed).
-std::string WriteContents(Context& ctx, TStatement& c, bool listed) {
-    const auto column = [listed](const std::string& code) {
-        return listed ? PadLeft(code, kCodeColumnWidth, ' ') : std::string();
-    };
+// The bytes of the statement on this line; their code column, aligned, goes
+// to `column`, which is null when the line is not listed.
+void WriteContents(Context& ctx, TStatement& c, std::string* column) {
     switch (c.Kind) {
         case 'O': case 'B': case 'W': case 'w': case 'A': case 'a': case '*': case '!':
-            return column(WriteCodeRecord(ctx, c, listed));
+            WriteCodeRecord(ctx, c, column);
+            break;
         case 'S':
-            return column(WriteAsciiRecord(ctx, c, listed));
+            WriteAsciiRecord(ctx, c, column);
+            break;
         case 'I':
             IncludeBinary(ctx, c);
-            return "";
+            return;
         case '%':
             SetImagePosition(ctx, c.Address);
-            return "";
+            return;
         default:
-            return "";
+            return;
     }
+    if (column) *column = PadLeft(*column, kCodeColumnWidth, ' ');
 }
 
 void WriteListLine(Context& ctx, const std::string& line) {
@@ -178,7 +178,7 @@ void WriteImage(Context& ctx) {
             continue;
         }
         std::string code;
-        if (c.SrcLine == lineNo) code = WriteContents(ctx, c, listed);
+        if (c.SrcLine == lineNo) WriteContents(ctx, c, listed ? &code : nullptr);
 
         ++lineNo;
         if (lineNo > c.SrcLine) cursor.Advance();

@@ -21,11 +21,11 @@ void EmitBytes(Context& ctx, const uint8_t* bytes, int32_t count);
 void SetImagePosition(Context& ctx, int64_t position);
 
 // Writes the bytes of a code or data record (kinds O B W w A a * !) and
-// returns its code column, not yet aligned ("" unless withColumn).
-std::string WriteCodeRecord(Context& ctx, TStatement& c, bool withColumn);
-// Writes the characters of an ".ASCII" record; returns the first five as hex
-// ("" unless withColumn).
-std::string WriteAsciiRecord(Context& ctx, const TStatement& c, bool withColumn);
+// appends its code column, not yet aligned, to `column` unless that is null.
+void WriteCodeRecord(Context& ctx, TStatement& c, std::string* column);
+// Writes the characters of an ".ASCII" record; appends the first five as hex
+// to `column` unless that is null.
+void WriteAsciiRecord(Context& ctx, const TStatement& c, std::string* column);
 // Writes the Size bytes of an ".INCLUDEBIN" record from its "|"-separated files.
 void IncludeBinary(Context& ctx, const TStatement& c);
 

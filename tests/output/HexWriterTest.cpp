@@ -128,7 +128,8 @@ TEST(HexWriter, KeepsFlashAndBootStatistics) {
 }
 
 // A run counts the same bytes as its single bytes would, also where it
-// crosses the check end or the boot start.
+// crosses the check end or the boot start, whether it starts a record or
+// continues the open one.
 TEST(HexWriter, RunStatisticsCountTheBytesOnEachSideOfTheLimits) {
     const struct {
         int32_t address, count, flashEnd, bootStart;
@@ -136,22 +137,28 @@ TEST(HexWriter, RunStatisticsCountTheBytesOnEachSideOfTheLimits) {
     } cases[] = {
         {0x0C, 8, 0x10, 0x0E, false}, {0x10, 4, 0x10, 0x0E, false}, {0x08, 4, 0x10, 0x20, false},
         {0x1E, 6, 0x10, 0x20, false}, {0x00, 5, 0x02, 0x1000, true}, {0x30, 3, 0x10, 0x31, false},
+        {0x12, 2, 0x10, 0x20, false}, {0x22, 4, 0x10, 0x20, false}, {0x04, 3, 0x10, 0x1000, true},
+        {0x0C, 4, 0x10, 0x20, false}, {0x20, 2, 0x10, 0x20, false}, {0x0E, 4, 0x10, 0x20, false},
     };
     for (const auto& c : cases) {
-        Context single, run;
-        for (Context* ctx : {&single, &run}) {
-            ctx->layout.FlashCheckEnd = c.flashEnd;
-            ctx->layout.BootStart = c.bootStart;
-            ctx->layout.BootApp = c.bootApp;
+        for (const bool follows : {false, true}) {
+            Context single, run;
+            for (Context* ctx : {&single, &run}) {
+                ctx->layout.FlashCheckEnd = c.flashEnd;
+                ctx->layout.BootStart = c.bootStart;
+                ctx->layout.BootApp = c.bootApp;
+                if (follows && c.address > 0) WriteHexByte(*ctx, c.address - 1, 0x5A);
+            }
+            std::vector<uint8_t> bytes;
+            for (int32_t i = 0; i < c.count; ++i) bytes.push_back(static_cast<uint8_t>(0x11 * (i + 1)));
+            for (int32_t i = 0; i < c.count; ++i) WriteHexByte(single, c.address + i, bytes[static_cast<size_t>(i)]);
+            WriteHexRun(run, c.address, bytes.data(), c.count);
+            EXPECT_EQ(run.hex.FlashCount, single.hex.FlashCount) << c.address << follows;
+            EXPECT_EQ(run.hex.FlashSum, single.hex.FlashSum) << c.address << follows;
+            EXPECT_EQ(run.hex.BootCount, single.hex.BootCount) << c.address << follows;
+            EXPECT_EQ(run.hex.BootSum, single.hex.BootSum) << c.address << follows;
+            EXPECT_EQ(run.hex.HexCount, single.hex.HexCount) << c.address << follows;
         }
-        std::vector<uint8_t> bytes;
-        for (int32_t i = 0; i < c.count; ++i) bytes.push_back(static_cast<uint8_t>(0x11 * (i + 1)));
-        for (int32_t i = 0; i < c.count; ++i) WriteHexByte(single, c.address + i, bytes[static_cast<size_t>(i)]);
-        WriteHexRun(run, c.address, bytes.data(), c.count);
-        EXPECT_EQ(run.hex.FlashCount, single.hex.FlashCount) << c.address;
-        EXPECT_EQ(run.hex.FlashSum, single.hex.FlashSum) << c.address;
-        EXPECT_EQ(run.hex.BootCount, single.hex.BootCount) << c.address;
-        EXPECT_EQ(run.hex.BootSum, single.hex.BootSum) << c.address;
     }
 }
 
