@@ -133,23 +133,22 @@ bool TakeSettled(Context& ctx, TStatement& r) {
     if (p2.SettledTaken >= p2.Settled.size()) return false;
     const TSettledEncoding& e = p2.Settled[p2.SettledTaken++];
     if (e.Record != &r || e.Address != r.Address) return false;
-    const std::string_view text = r.Operands.view();
-    const auto start = static_cast<size_t>(e.OperandStart);
-    SetLine(ctx, text.substr(start));
-    ctx.scan.LinePos = e.LinePos;
-    AssignText(ctx.isa.CurrentMnemonic, text.substr(start - static_cast<size_t>(e.MnemonicLength),
-                                                    static_cast<size_t>(e.MnemonicLength)));
+    TCachedEncoding encoding;
+    encoding.Value = e.Value;
+    encoding.Extra = e.Extra;
+    encoding.Size = e.Size;
+    encoding.FinalRow = e.Row;
+    encoding.OperandStart = e.OperandStart;
+    encoding.MnemonicLength = e.MnemonicLength;
+    encoding.LinePos = e.LinePos;
+    encoding.SetsLastSymKind = e.OperandEvaluations > 0;
+    encoding.LastSymKind = e.LastSymKind;
+    ReplayEncoding(ctx, r, encoding);
     ctx.expr.LookupFailures += e.LookupFailures;
     ctx.expr.LocationReads += e.LocationReads;
     ctx.isa.FormulaLocationReads += e.FormulaLocationReads;
     ctx.isa.OperandEvaluations += e.OperandEvaluations;
-    if (e.OperandEvaluations > 0) ctx.expr.LastSymKind = e.LastSymKind;
     ctx.expr.AddrUsed = e.AddrUsed;
-    r.Value = e.Value;
-    r.Extra = e.Extra;
-    r.Size = e.Size;
-    r.InstrIndex = e.Row;
-    r.Operands.clear();
     return true;
 }
 

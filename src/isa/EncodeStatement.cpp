@@ -89,7 +89,9 @@ TCachedEncoding Recorded(const Context& ctx, const TStatement& r, size_t textLen
     return e;
 }
 
-void Replay(Context& ctx, TStatement& r, const TCachedEncoding& e) {
+}  // namespace
+
+void ReplayEncoding(Context& ctx, TStatement& r, const TCachedEncoding& e) {
     const char* text = r.Operands.data();
     const auto operandStart = static_cast<size_t>(e.OperandStart);
     AssignText(ctx.scan.LineText, std::string_view(text + operandStart, r.Operands.size() - operandStart));
@@ -105,15 +107,13 @@ void Replay(Context& ctx, TStatement& r, const TCachedEncoding& e) {
     r.Operands.clear();
 }
 
-}  // namespace
-
 bool EncodeStatement(Context& ctx, TStatement& r) {
     const bool cacheApplies = CacheApplies(ctx);
     const TEncodingKey key = cacheApplies ? TEncodingKey(r.Operands.view(), r.InstrIndex, XmegaFamily(ctx))
                                           : TEncodingKey({}, 0, false);
     if (cacheApplies) {
         if (const TCachedEncoding* e = ctx.isa.Cache.Find(key)) {
-            Replay(ctx, r, *e);
+            ReplayEncoding(ctx, r, *e);
             return true;
         }
     }

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "isa/EncodingCache.h"
+
 namespace vantor {
 
 struct Context;
@@ -42,5 +44,9 @@ bool EncodeInstructionText(Context& ctx, std::string_view text, int64_t& Value, 
 // encoding read nothing but the text, the row and the device family: the
 // record and the context end as the encoding left them.
 bool EncodeStatement(Context& ctx, TStatement& r);
+
+// Leaves record r (its text still in Operands) and the scanner as the
+// successful encoding that `e` describes left them.
+void ReplayEncoding(Context& ctx, TStatement& r, const TCachedEncoding& e);
 
 }  // namespace vantor
