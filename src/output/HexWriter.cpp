@@ -58,37 +58,6 @@ void WriteDataRecord(Context& ctx) {
     WriteRecordLine(ctx, 0, static_cast<uint32_t>(h.HexRecStart), h.HexBytes, h.HexCount);
 }
 
-void CountStatistics(Context& ctx, int32_t address, uint8_t byte) {
-    HexState& h = ctx.hex;
-    const LayoutState& lay = ctx.layout;
-    if (address < lay.FlashCheckEnd) {
-        ++h.FlashCount;
-        h.FlashSum = static_cast<uint16_t>(h.FlashSum + byte);
-    }
-    if (address >= lay.BootStart || lay.BootApp) {
-        ++h.BootCount;
-        h.BootSum = static_cast<uint16_t>(h.BootSum + byte);
-    }
-}
-
-// CountStatistics for a run of bytes: those below the check end are its
-// first ones, those from the boot start on its last ones.
-void CountRunStatistics(Context& ctx, int32_t address, const uint8_t* bytes, int32_t count) {
-    if (count <= 0) return;
-    HexState& h = ctx.hex;
-    const LayoutState& lay = ctx.layout;
-    const auto clamped = [count](int64_t n) { return static_cast<int32_t>(std::clamp<int64_t>(n, 0, count)); };
-    const int32_t flash = clamped(static_cast<int64_t>(lay.FlashCheckEnd) - address);
-    const int32_t boot = lay.BootApp ? count : count - clamped(static_cast<int64_t>(lay.BootStart) - address);
-    uint32_t flashSum = h.FlashSum, bootSum = h.BootSum;
-    for (int32_t i = 0; i < flash; ++i) flashSum += bytes[i];
-    for (int32_t i = count - boot; i < count; ++i) bootSum += bytes[i];
-    h.FlashCount += static_cast<uint32_t>(flash);
-    h.FlashSum = static_cast<uint16_t>(flashSum);
-    h.BootCount += static_cast<uint32_t>(boot);
-    h.BootSum = static_cast<uint16_t>(bootSum);
-}
-
 void StartRecord(Context& ctx, int32_t address) {
     HexState& h = ctx.hex;
     if (h.HexRecordStarted) WriteDataRecord(ctx);
@@ -115,10 +84,26 @@ inline void AddByte(Context& ctx, int32_t address, uint8_t byte, bool gap) {
 
 }  // namespace
 
+// The bytes below the check end are the run's first ones, those from the
+// boot start on its last ones.
+void CountRunStatistics(HexState& h, const LayoutState& lay, int32_t address, const uint8_t* bytes, int32_t count) {
+    if (count <= 0) return;
+    const auto clamped = [count](int64_t n) { return static_cast<int32_t>(std::clamp<int64_t>(n, 0, count)); };
+    const int32_t flash = clamped(static_cast<int64_t>(lay.FlashCheckEnd) - address);
+    const int32_t boot = lay.BootApp ? count : count - clamped(static_cast<int64_t>(lay.BootStart) - address);
+    uint32_t flashSum = h.FlashSum, bootSum = h.BootSum;
+    for (int32_t i = 0; i < flash; ++i) flashSum += bytes[i];
+    for (int32_t i = count - boot; i < count; ++i) bootSum += bytes[i];
+    h.FlashCount += static_cast<uint32_t>(flash);
+    h.FlashSum = static_cast<uint16_t>(flashSum);
+    h.BootCount += static_cast<uint32_t>(boot);
+    h.BootSum = static_cast<uint16_t>(bootSum);
+}
+
 bool WriteHexByte(Context& ctx, int32_t address, uint8_t byte) {
     HexState& h = ctx.hex;
     int32_t& loc = ctx.layout.LocCounter;
-    CountStatistics(ctx, address, byte);
+    CountRunStatistics(h, ctx.layout, address, &byte, 1);
     const bool gap = address != loc;
 
     if (address < 0 || address >= HexState::AddressLimit) {
@@ -138,7 +123,7 @@ bool WriteHexByte(Context& ctx, int32_t address, uint8_t byte) {
 bool WriteHexRun(Context& ctx, int32_t address, const uint8_t* bytes, int32_t count) {
     if (AppendToOpenRecord(ctx.hex, ctx.layout, address, bytes, count)) return false;
     const bool gap = address != ctx.layout.LocCounter;
-    CountRunStatistics(ctx, address, bytes, count);
+    CountRunStatistics(ctx.hex, ctx.layout, address, bytes, count);
     // The bytes go into the record in pieces that fill it up or reach a 64 KiB boundary.
     HexState& h = ctx.hex;
     for (int32_t i = 0; i < count;) {

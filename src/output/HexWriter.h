@@ -16,33 +16,21 @@ bool WriteHexByte(Context& ctx, int32_t address, uint8_t byte);
 bool WriteHexRun(Context& ctx, int32_t address, const uint8_t* bytes, int32_t count);
 void FinishHexFile(Context& ctx);
 
+// The check-sum statistics of a run of bytes at `address`.
+void CountRunStatistics(HexState& h, const LayoutState& lay, int32_t address, const uint8_t* bytes, int32_t count);
+
 // The usual case of WriteHexRun, kept inline for the output pass: bytes that
-// follow the previous ones, fit into the open record and lie wholly on one side
-// of the check end and of the boot start are added, and true is returned;
-// otherwise nothing changes and false is returned.
+// follow the previous ones and fit into the open record are added, and true
+// is returned; otherwise nothing changes and false is returned.
 inline bool AppendToOpenRecord(HexState& h, LayoutState& lay, int32_t address, const uint8_t* bytes, int32_t count) {
     const int64_t end = static_cast<int64_t>(address) + count;
     const int32_t offset = address & 0xFFFF;
     if (address != lay.LocCounter || offset == 0 || h.HexCount + count > HexState::RecordCapacity ||
         offset + count > 0x10000 || address < 0 || end > HexState::AddressLimit || count <= 0)
         return false;
-    const bool flash = end <= lay.FlashCheckEnd;
-    const bool boot = lay.BootApp || address >= lay.BootStart;
-    if ((!flash && address < lay.FlashCheckEnd) || (!boot && end > lay.BootStart)) return false;
-    uint32_t sum = 0;
     uint8_t* to = h.HexBytes + h.HexCount;
-    for (int32_t k = 0; k < count; ++k) {
-        to[k] = bytes[k];
-        sum += bytes[k];
-    }
-    if (flash) {
-        h.FlashCount += static_cast<uint32_t>(count);
-        h.FlashSum = static_cast<uint16_t>(h.FlashSum + sum);
-    }
-    if (boot) {
-        h.BootCount += static_cast<uint32_t>(count);
-        h.BootSum = static_cast<uint16_t>(h.BootSum + sum);
-    }
+    for (int32_t k = 0; k < count; ++k) to[k] = bytes[k];
+    CountRunStatistics(h, lay, address, bytes, count);
     h.HexCount += count;
     lay.LocCounter = static_cast<int32_t>(end);
     return true;
