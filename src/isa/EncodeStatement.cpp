@@ -1,4 +1,6 @@
 // Encoding an instruction record, shared by the address walk and pass two.
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -75,18 +77,29 @@ struct TReadsSnapshot {
     int64_t lookupFailures, locationReads, formulaLocationReads, evaluations;
 };
 
-TCachedEncoding Recorded(const Context& ctx, const TStatement& r, size_t textLength, bool evaluated) {
-    TCachedEncoding e;
+template <typename T>
+bool Fits(int64_t value) {
+    return value >= std::numeric_limits<T>::min() && value <= std::numeric_limits<T>::max();
+}
+
+// The encoding just made, for the cache; false when a number does not fit it.
+bool Recorded(const Context& ctx, const TStatement& r, size_t textLength, bool evaluated, TCachedEncoding& e) {
+    const auto operandStart = static_cast<int64_t>(textLength - ctx.scan.LineText.size());
+    const auto mnemonicLength = static_cast<int64_t>(ctx.isa.CurrentMnemonic.size());
+    if (!Fits<uint16_t>(operandStart) || !Fits<uint16_t>(ctx.scan.LinePos) || !Fits<uint8_t>(r.Size) ||
+        !Fits<uint8_t>(mnemonicLength)) {
+        return false;
+    }
     e.Value = r.Value;
     e.Extra = r.Extra;
-    e.Size = r.Size;
+    e.Size = static_cast<uint8_t>(r.Size);
     e.FinalRow = r.InstrIndex;
-    e.OperandStart = static_cast<int32_t>(textLength - ctx.scan.LineText.size());
-    e.MnemonicLength = static_cast<int32_t>(ctx.isa.CurrentMnemonic.size());
-    e.LinePos = ctx.scan.LinePos;
+    e.OperandStart = static_cast<uint16_t>(operandStart);
+    e.MnemonicLength = static_cast<uint8_t>(mnemonicLength);
+    e.LinePos = static_cast<uint16_t>(ctx.scan.LinePos);
     e.SetsLastSymKind = evaluated;
     e.LastSymKind = ctx.expr.LastSymKind;
-    return e;
+    return true;
 }
 
 }  // namespace
@@ -123,7 +136,12 @@ bool EncodeStatement(Context& ctx, TStatement& r) {
     if (!encoded || ctx.expr.AddrUsed) return encoded;
     if (cacheApplies && !addressUsed && before.ReadOnlyTheKey(ctx)) {
         const bool evaluated = ctx.isa.OperandEvaluations != before.evaluations;
-        ctx.isa.Cache.Add(key, Recorded(ctx, r, r.Operands.size(), evaluated));
+        TCachedEncoding e;
+        if (Recorded(ctx, r, r.Operands.size(), evaluated, e)) {
+            TEncodingCache& cache = ctx.isa.Cache;
+            if (cache.Empty()) cache.Reserve(static_cast<size_t>(ctx.stmt.StatementCount));
+            cache.Add(key, e);
+        }
     }
     r.Operands.clear();
     return encoded;

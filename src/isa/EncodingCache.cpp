@@ -1,11 +1,26 @@
 // A hash table of encodings with linear probing; entries are only ever added.
 #include "isa/EncodingCache.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "common/TextHash.h"
 
 namespace vantor {
+
+namespace {
+
+// A slot: 12 tag bits above 20 bits of entry index + 1. The home slot comes
+// from the hash's high half, the tag from its low half.
+constexpr uint32_t IndexBits = 20;
+constexpr uint32_t IndexMask = (uint32_t{1} << IndexBits) - 1;
+constexpr size_t MinSlots = 1024;
+
+uint32_t TagOf(uint64_t hash) { return static_cast<uint32_t>(hash) & ~IndexMask; }
+size_t HomeOf(uint64_t hash, size_t mask) { return static_cast<size_t>(hash >> 32) & mask; }
+
+}  // namespace
 
 TEncodingKey::TEncodingKey(std::string_view text, int32_t row, bool xmegaFamily)
     : Text(text),
@@ -13,42 +28,75 @@ TEncodingKey::TEncodingKey(std::string_view text, int32_t row, bool xmegaFamily)
       XmegaFamily(xmegaFamily),
       Hash(HashText(text, static_cast<uint64_t>(static_cast<uint32_t>(row)) << 1 | (xmegaFamily ? 1u : 0u))) {}
 
+std::string_view TEncodingCache::TextOf(const Entry& e) const {
+    if (e.TextLength <= InlineText) return std::string_view(e.Text, e.TextLength);
+    uint32_t start;
+    std::memcpy(&start, e.Text, sizeof start);
+    return std::string_view(texts_).substr(start, e.TextLength);
+}
+
 bool TEncodingCache::Matches(const Entry& e, const TEncodingKey& key) const {
-    return e.Hash == key.Hash && e.Row == key.Row && e.XmegaFamily == key.XmegaFamily &&
-           std::string_view(texts_).substr(e.TextStart, e.TextLength) == key.Text;
+    return e.Row == key.Row && e.XmegaFamily == key.XmegaFamily && e.TextLength == key.Text.size() &&
+           TextOf(e) == key.Text;
+}
+
+void TEncodingCache::Reserve(size_t records) {
+    if (!Empty()) return;
+    // At most one entry per record, but programs repeat their lines: room for
+    // a quarter of them as entries before the first growth.
+    size_t slots = MinSlots;
+    while (2 * slots < records && slots < MaxSlots) slots *= 2;
+    if (slots > slots_.size()) slots_.assign(slots, 0);
 }
 
 const TCachedEncoding* TEncodingCache::Find(const TEncodingKey& key) const {
     if (slots_.empty()) return nullptr;
     const size_t mask = slots_.size() - 1;
-    for (size_t i = static_cast<size_t>(key.Hash >> 32) & mask; slots_[i] != 0; i = (i + 1) & mask) {
-        const Entry& e = entries_[slots_[i] - 1];
+    const uint32_t tag = TagOf(key.Hash);
+    for (size_t i = HomeOf(key.Hash, mask); slots_[i] != 0; i = (i + 1) & mask) {
+        if ((slots_[i] & ~IndexMask) != tag) continue;
+        const Entry& e = entries_[(slots_[i] & IndexMask) - 1];
         if (Matches(e, key)) return &e.Encoding;
     }
     return nullptr;
 }
 
 void TEncodingCache::Add(const TEncodingKey& key, const TCachedEncoding& encoding) {
-    if (entries_.size() == entries_.capacity() || texts_.size() + key.Text.size() > UINT32_MAX) return;
-    if (2 * (entries_.size() + 1) > slots_.size()) Grow();
-    const size_t mask = slots_.size() - 1;
-    size_t i = static_cast<size_t>(key.Hash >> 32) & mask;
-    while (slots_[i] != 0) i = (i + 1) & mask;
-    entries_.push_back({key.Hash, static_cast<uint32_t>(texts_.size()), static_cast<uint32_t>(key.Text.size()),
-                        key.Row, key.XmegaFamily, encoding});
-    texts_.append(key.Text);
-    slots_[i] = static_cast<uint32_t>(entries_.size());
+    static_assert(Capacity <= IndexMask, "an entry number fits below a slot's tag");
+    if (entries_.size() == entries_.capacity() || key.Text.size() > UINT32_MAX) return;
+    Entry e;
+    e.Encoding = encoding;
+    e.Row = key.Row;
+    e.TextLength = static_cast<uint32_t>(key.Text.size());
+    e.XmegaFamily = key.XmegaFamily;
+    if (key.Text.size() <= InlineText) {
+        std::memcpy(e.Text, key.Text.data(), key.Text.size());
+    } else {
+        if (texts_.size() > UINT32_MAX) return;
+        const auto start = static_cast<uint32_t>(texts_.size());
+        std::memcpy(e.Text, &start, sizeof start);
+        texts_.append(key.Text);
+    }
+    if (2 * (entries_.size() + 1) > slots_.size()) Grow(slots_.empty() ? MinSlots : std::min(4 * slots_.size(), MaxSlots));
+    entries_.push_back(e);
+    Place(key.Hash, static_cast<uint32_t>(entries_.size()));
 }
 
-void TEncodingCache::Grow() {
-    // Four times as many slots: fewer rehashes, and fewer pages touched by
-    // tables thrown away as the cache grows.
-    slots_.assign(slots_.empty() ? 1024 : 4 * slots_.size(), 0);
+// Puts entry number `number` (index + 1) into the first free slot from its home.
+void TEncodingCache::Place(uint64_t hash, uint32_t number) {
     const size_t mask = slots_.size() - 1;
+    size_t i = HomeOf(hash, mask);
+    while (slots_[i] != 0) i = (i + 1) & mask;
+    slots_[i] = TagOf(hash) | number;
+}
+
+void TEncodingCache::Grow(size_t slots) {
+    // Fourfold steps: fewer rehashes, and fewer pages touched by tables
+    // thrown away as the cache grows.
+    slots_.assign(slots, 0);
     for (size_t k = 0; k < entries_.size(); ++k) {
-        size_t i = static_cast<size_t>(entries_[k].Hash >> 32) & mask;
-        while (slots_[i] != 0) i = (i + 1) & mask;
-        slots_[i] = static_cast<uint32_t>(k + 1);
+        const Entry& e = entries_[k];
+        Place(TEncodingKey(TextOf(e), e.Row, e.XmegaFamily).Hash, static_cast<uint32_t>(k + 1));
     }
 }
 

@@ -28,8 +28,11 @@ protected:
 };
 
 TEST_F(EncodingCache, RepeatedTextIsReplayed) {
-    EXPECT_FALSE(Encode("LDI R16,5", 0xE005));
-    EXPECT_TRUE(Encode("LDI R16,5", 0xE005));
+    // Short texts are kept in the cache's entries, long ones beside them.
+    for (const std::string& text : {std::string("LDI R16,5"), "LDI R16," + std::string(60, ' ') + "5"}) {
+        EXPECT_FALSE(Encode(text, 0xE005)) << text;
+        EXPECT_TRUE(Encode(text, 0xE005)) << text;
+    }
 }
 
 TEST_F(EncodingCache, ReplayLeavesWhatTheEncodingLeft) {
