@@ -43,9 +43,9 @@ bool TEncodingCache::Matches(const Entry& e, const TEncodingKey& key) const {
 void TEncodingCache::Reserve(size_t records) {
     if (!Empty()) return;
     // At most one entry per record, but programs repeat their lines: room for
-    // a quarter of them as entries before the first growth.
+    // at least 3 in 16 of them as entries before the first growth.
     size_t slots = MinSlots;
-    while (2 * slots < records && slots < MaxSlots) slots *= 2;
+    while (4 * slots < records && slots < MaxSlots) slots *= 2;
     if (slots > slots_.size()) slots_.assign(slots, 0);
 }
 
@@ -77,7 +77,8 @@ void TEncodingCache::Add(const TEncodingKey& key, const TCachedEncoding& encodin
         std::memcpy(e.Text, &start, sizeof start);
         texts_.append(key.Text);
     }
-    if (2 * (entries_.size() + 1) > slots_.size()) Grow(slots_.empty() ? MinSlots : std::min(4 * slots_.size(), MaxSlots));
+    // The tags keep a crowded probe cheap: slots fill up to three quarters.
+    if (4 * (entries_.size() + 1) > 3 * slots_.size()) Grow(slots_.empty() ? MinSlots : std::min(4 * slots_.size(), MaxSlots));
     entries_.push_back(e);
     Place(key.Hash, static_cast<uint32_t>(entries_.size()));
 }

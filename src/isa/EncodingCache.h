@@ -51,7 +51,7 @@ private:
     // nothing else. Texts longer than InlineText (rare) are kept in texts_.
     static constexpr size_t InlineText = 31;
     static constexpr size_t Capacity = size_t{1} << 19;
-    static constexpr size_t MaxSlots = 2 * Capacity;  // every entry at half load
+    static constexpr size_t MaxSlots = 2 * Capacity;  // room for every entry
     struct Entry {
         TCachedEncoding Encoding;
         int32_t Row;
