@@ -100,7 +100,7 @@ void ProcessInstruction(Context& ctx, std::string_view mnemonic) {
     }
     TStatement& r = NewStatement(ctx);
     r.Kind = 'O';
-    r.Operands = ctx.scan.LineText;
+    r.Operands.assign(ctx.scan.LineText, ctx.stmt.RecordTexts);
     r.InstrIndex = row;
     CommitStatement(ctx);
 }

@@ -43,6 +43,29 @@ TEST(RecordText, AssignsFromItsOwnText) {
     EXPECT_EQ(t, "LONGER THAN FIF");
 }
 
+// Arena texts: long ones stay in the arena through moves, copies become heap
+// texts, and a text longer than a whole chunk still fits.
+TEST(RecordText, KeepsArenaTextsAcrossMoveCopyAndReassign) {
+    TTextArena arena;
+    for (size_t n : {0u, 15u, 16u, 300u, 70000u}) {
+        const std::string s(n, 'Q');
+        TRecordText t;
+        t.assign(s, arena);
+        EXPECT_EQ(t, s);
+        EXPECT_EQ(t.c_str()[n], '\0');
+        EXPECT_EQ(t.IsInArena(), n > 15);
+        TRecordText moved(std::move(t));
+        EXPECT_EQ(moved, s);
+        TRecordText copy(moved);
+        EXPECT_EQ(copy, s);
+        EXPECT_FALSE(copy.IsInArena());
+        moved.assign(moved.view().substr(n / 2), arena);
+        EXPECT_EQ(moved, s.substr(n / 2));
+        moved = "AFTER";
+        EXPECT_EQ(moved, "AFTER");
+    }
+}
+
 TEST(RecordText, ComparesAndJoinsLikeAString) {
     TRecordText t;
     t = "P";
