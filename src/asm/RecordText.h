@@ -126,7 +126,7 @@ private:
     }
     void Init(std::string_view s) {
         if (s.size() <= 15) {
-            if (!s.empty()) std::memcpy(raw_, s.data(), s.size());
+            CopyShort(s);
             SetInline(s.size());
             return;
         }
@@ -134,6 +134,30 @@ private:
         std::memcpy(p, s.data(), s.size());
         p[s.size()] = '\0';
         SetOutside(p, s.size(), kHeap);
+    }
+    // memcpy of up to 15 characters into raw_ without the library call: two
+    // overlapping loads and stores of 8, 4 or 1 bytes. Most record texts are
+    // this short, and every new record takes one.
+    void CopyShort(std::string_view s) {
+        const char* const from = s.data();
+        const size_t n = s.size();
+        if (n >= 8) {
+            CopyPair<uint64_t>(from, n);
+        } else if (n >= 4) {
+            CopyPair<uint32_t>(from, n);
+        } else if (n > 0) {
+            raw_[0] = from[0];
+            raw_[n / 2] = from[n / 2];
+            raw_[n - 1] = from[n - 1];
+        }
+    }
+    template <typename Word>
+    void CopyPair(const char* from, size_t n) {
+        Word head, tail;
+        std::memcpy(&head, from, sizeof head);
+        std::memcpy(&tail, from + n - sizeof tail, sizeof tail);
+        std::memcpy(raw_, &head, sizeof head);
+        std::memcpy(raw_ + n - sizeof tail, &tail, sizeof tail);
     }
     void SetOutside(char* p, size_t size, char marker) {
         const auto n = static_cast<uint32_t>(size);

@@ -8,9 +8,10 @@
 namespace vantor {
 namespace {
 
-// Lengths around the inline bound, including empty and a long line.
+// Lengths around the inline bound and the short-copy steps, including empty
+// and a long line.
 TEST(RecordText, KeepsEveryLengthAcrossCopyMoveAndClear) {
-    for (size_t n : {0u, 1u, 14u, 15u, 16u, 17u, 300u}) {
+    for (size_t n : {0u, 1u, 2u, 3u, 4u, 7u, 8u, 14u, 15u, 16u, 17u, 300u}) {
         std::string s;
         for (size_t i = 0; i < n; ++i) s.push_back(static_cast<char>('A' + i % 26));
         TRecordText t;
