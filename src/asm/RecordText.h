@@ -10,6 +10,29 @@
 
 namespace vantor {
 
+// memmove of up to 16 bytes without the library call: two overlapping loads
+// and stores of 8, 4 or 1 bytes, all loads first, so the two ranges may
+// overlap. The texts of records and of the scanner are mostly this short.
+inline void MoveShortText(char* to, const char* from, size_t n) {
+    const auto movePair = [to, from, n](auto word) {
+        decltype(word) tail;
+        std::memcpy(&word, from, sizeof word);
+        std::memcpy(&tail, from + n - sizeof tail, sizeof tail);
+        std::memcpy(to, &word, sizeof word);
+        std::memcpy(to + n - sizeof tail, &tail, sizeof tail);
+    };
+    if (n >= 8) {
+        movePair(uint64_t{0});
+    } else if (n >= 4) {
+        movePair(uint32_t{0});
+    } else if (n > 0) {
+        const char first = from[0], middle = from[n / 2], last = from[n - 1];
+        to[0] = first;
+        to[n / 2] = middle;
+        to[n - 1] = last;
+    }
+}
+
 // Room for the long texts of a run's records, handed out from chunks that
 // live as long as the arena: one heap block per chunk instead of per text, and
 // nothing to free text by text at the end.
@@ -126,7 +149,7 @@ private:
     }
     void Init(std::string_view s) {
         if (s.size() <= 15) {
-            CopyShort(s);
+            MoveShortText(raw_, s.data(), s.size());
             SetInline(s.size());
             return;
         }
@@ -134,30 +157,6 @@ private:
         std::memcpy(p, s.data(), s.size());
         p[s.size()] = '\0';
         SetOutside(p, s.size(), kHeap);
-    }
-    // memcpy of up to 15 characters into raw_ without the library call: two
-    // overlapping loads and stores of 8, 4 or 1 bytes. Most record texts are
-    // this short, and every new record takes one.
-    void CopyShort(std::string_view s) {
-        const char* const from = s.data();
-        const size_t n = s.size();
-        if (n >= 8) {
-            CopyPair<uint64_t>(from, n);
-        } else if (n >= 4) {
-            CopyPair<uint32_t>(from, n);
-        } else if (n > 0) {
-            raw_[0] = from[0];
-            raw_[n / 2] = from[n / 2];
-            raw_[n - 1] = from[n - 1];
-        }
-    }
-    template <typename Word>
-    void CopyPair(const char* from, size_t n) {
-        Word head, tail;
-        std::memcpy(&head, from, sizeof head);
-        std::memcpy(&tail, from + n - sizeof tail, sizeof tail);
-        std::memcpy(raw_, &head, sizeof head);
-        std::memcpy(raw_ + n - sizeof tail, &tail, sizeof tail);
     }
     void SetOutside(char* p, size_t size, char marker) {
         const auto n = static_cast<uint32_t>(size);
