@@ -90,6 +90,12 @@ public:
 
     // Safe when `s` points into this text itself.
     TRecordText& assign(std::string_view s) {
+        if (s.size() <= 15 && !IsOutside()) {
+            // In place: the short move reads all of `s` before it writes.
+            MoveShortText(raw_, s.data(), s.size());
+            SetInline(s.size());
+            return *this;
+        }
         TRecordText copy(s);
         Release();
         Take(copy);
