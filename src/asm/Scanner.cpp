@@ -186,6 +186,7 @@ void SetLine(Context& ctx, std::string_view text) {
     AssignText(ctx.scan.LineText, text);
     ctx.scan.LineLen = static_cast<int32_t>(text.size());
     ctx.scan.LinePos = 1;
+    ctx.scan.MayHoldPercent = true;
 }
 
 }  // namespace vantor
