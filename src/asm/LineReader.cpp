@@ -151,7 +151,7 @@ int TakeSourceLine(ScannerState& s, std::string_view raw) {
     const LineMarks marks = i < s.LineText.size() ? NormaliseAndMark(s.LineText, i) : LineMarks{};
     s.MayHoldPercent = marks.Percent;
     const size_t cut = CommentCut(s.LineText, marks);
-    s.LineText.resize(cut);
+    s.LineText.erase(cut);  // a cut, never longer: no call, unlike resize
     s.LineLen = static_cast<int32_t>(cut);
     s.LinePos = 1;
     if (cut == 0) return LineIgnore;
