@@ -61,7 +61,7 @@ void ReportTooMany(Context& ctx, size_t count, size_t limit) {
 TStatement& AppendData(Context& ctx, char kind, int64_t value, int32_t size, bool addrUsed) {
     TStatement& r = NewCounterRecord(ctx, kind, value);
     r.Size = size;
-    if (addrUsed) r.Operands = ctx.scan.LineText;
+    if (addrUsed) r.Operands.assign(ctx.scan.LineText, ctx.stmt.RecordTexts);
     CommitStatement(ctx);
     AdvanceLocCounter(ctx, size);
     return r;

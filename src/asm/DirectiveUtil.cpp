@@ -48,7 +48,7 @@ TStatement& NewCounterRecord(Context& ctx, char kind, int64_t value) {
 TStatement& AppendLineKind(Context& ctx, char kind) {
     TStatement& r = NewStatement(ctx);
     r.Kind = kind;
-    r.Operands = ctx.scan.LineText;
+    r.Operands.assign(ctx.scan.LineText, ctx.stmt.RecordTexts);
     CommitStatement(ctx);
     return r;
 }

@@ -66,8 +66,9 @@ constexpr TDirective kDirectives[] = {
 // "%." stands for the current unit: "%.X" becomes "MAIN.X" after ".UNIT MAIN".
 void SubstituteUnitName(Context& ctx) {
     auto& s = ctx.scan;
-    // Most lines hold no "%" at all: one memchr settles that.
-    if (std::memchr(s.LineText.data(), '%', s.LineText.size()) != nullptr) {
+    // Most lines hold no "%" at all: the line reader has seen that, or one
+    // memchr settles it.
+    if (s.MayHoldPercent && std::memchr(s.LineText.data(), '%', s.LineText.size()) != nullptr) {
         const std::string& unit = ctx.layout.UnitName;
         for (size_t p = s.LineText.find("%."); p != std::string::npos; p = s.LineText.find("%.", p + unit.size())) {
             s.LineText.replace(p, 1, unit);
@@ -100,7 +101,7 @@ void ProcessInstruction(Context& ctx, std::string_view mnemonic) {
     }
     TStatement& r = NewStatement(ctx);
     r.Kind = 'O';
-    r.Operands = ctx.scan.LineText;
+    r.Operands.assign(ctx.scan.LineText, ctx.stmt.RecordTexts);
     r.InstrIndex = row;
     CommitStatement(ctx);
 }

@@ -81,7 +81,7 @@ void DefineLabel(Context& ctx) {
     }
 
     r.SrcLine = s.LineNo;
-    r.Tag = name;
+    r.Tag.assign(name, ctx.stmt.RecordTexts);
     if (isLabel) {
         ctx.layout.LocCounter = AlignWord(ctx, ctx.layout.LocCounter);
         // The statement after the label is stored without it (LineLen is the

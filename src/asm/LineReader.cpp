@@ -28,12 +28,13 @@ void DefineRegisterNames(Context& ctx) {
     for (const char* line : kPointerNames) define(line);
 }
 
-// Characters that the comment cut and the line class look for.
+// Characters that the comment cut, the line class and the unit name look for.
 struct LineMarks {
     size_t Semicolon = std::string_view::npos;  // the first of each
     size_t Slash = std::string_view::npos;
     size_t Colon = std::string_view::npos;
-    bool Ascii = false;  // ".ASCII" somewhere in the line
+    bool Ascii = false;    // ".ASCII" somewhere in the line
+    bool Percent = false;  // a '%' anywhere
 };
 
 // Per character code: is it one that LineMarks records, and its form after
@@ -47,7 +48,7 @@ struct LineCharTable {
         for (int c = 1; c < 256; ++c) Plain[c] = static_cast<char>(c);
         for (int c = 'a'; c <= 'z'; ++c) Plain[c] = static_cast<char>(c - 'a' + 'A');
         Plain[static_cast<unsigned char>('\t')] = ' ';
-        for (const char c : {';', '/', ':', '.'}) {
+        for (const char c : {';', '/', ':', '.', '%'}) {
             Mark[static_cast<unsigned char>(c)] = true;
             Plain[static_cast<unsigned char>(c)] = 0;
         }
@@ -62,6 +63,7 @@ void Mark(LineMarks& m, const std::string& line, size_t i) {
         case ';': if (m.Semicolon == std::string_view::npos) m.Semicolon = i; break;
         case '/': if (m.Slash == std::string_view::npos) m.Slash = i; break;
         case ':': if (m.Colon == std::string_view::npos) m.Colon = i; break;
+        case '%': m.Percent = true; break;
         default: if (!m.Ascii && line.compare(i, 6, ".ASCII") == 0) m.Ascii = true; break;
     }
 }
@@ -147,8 +149,9 @@ int TakeSourceLine(ScannerState& s, std::string_view raw) {
     size_t i = 0;
     for (char plain; (plain = kLineChars.Plain[static_cast<unsigned char>(text[i])]) != 0; ++i) text[i] = plain;
     const LineMarks marks = i < s.LineText.size() ? NormaliseAndMark(s.LineText, i) : LineMarks{};
+    s.MayHoldPercent = marks.Percent;
     const size_t cut = CommentCut(s.LineText, marks);
-    s.LineText.resize(cut);
+    s.LineText.erase(cut);  // a cut, never longer: no call, unlike resize
     s.LineLen = static_cast<int32_t>(cut);
     s.LinePos = 1;
     if (cut == 0) return LineIgnore;
@@ -182,6 +185,7 @@ void ReadSourceLines(Context& ctx) {
             case LineLabel: DefineLabel(ctx); break;
             default: break;  // empty and comment lines, lines that begin with anything else
         }
+        s.MayHoldPercent = true;
         ++s.LineNo;
     }
     ctx.layout.LocCounter = 0;

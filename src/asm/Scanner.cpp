@@ -4,6 +4,7 @@
 #include <cstring>
 #include <functional>
 
+#include "asm/RecordText.h"
 #include "common/Context.h"
 
 namespace vantor {
@@ -164,7 +165,11 @@ void AssignText(std::string& dst, std::string_view text) {
     // A text no longer than dst is copied over it and dst is cut, both without
     // a library call for the string; memmove also serves a part of dst itself.
     if (text.size() <= dst.size()) {
-        if (!text.empty()) std::memmove(&dst[0], text.data(), text.size());
+        if (text.size() <= 16) {
+            MoveShortText(&dst[0], text.data(), text.size());
+        } else {
+            std::memmove(&dst[0], text.data(), text.size());
+        }
         dst.erase(text.size());
         return;
     }
@@ -181,6 +186,7 @@ void SetLine(Context& ctx, std::string_view text) {
     AssignText(ctx.scan.LineText, text);
     ctx.scan.LineLen = static_cast<int32_t>(text.size());
     ctx.scan.LinePos = 1;
+    ctx.scan.MayHoldPercent = true;
 }
 
 }  // namespace vantor

@@ -12,6 +12,10 @@ struct ScannerState {
     int32_t LineNo = 0;
     bool EndSeen = false;
     bool InPassTwo = false;
+    // False only while the line reader handles a line it has seen to hold no
+    // '%' (the unit-name mark), so that the instruction path need not look
+    // for one. True at every other time.
+    bool MayHoldPercent = true;
 
     // The character at 1-based position pos as its code, or 0 outside
     // 1..LineLen (callers may run LinePos past the end of the line).

@@ -46,7 +46,7 @@ static void AppendLineRecord(Context& ctx, char kind) {
     r.Kind = kind;
     r.Address = ctx.layout.LocCounter;
     r.Value = 0;
-    r.Operands = ctx.scan.LineText;
+    r.Operands.assign(ctx.scan.LineText, ctx.stmt.RecordTexts);
     CommitStatement(ctx);
 }
 

@@ -54,6 +54,10 @@ private:
 };
 
 struct StatementState {
+    // The long texts of new records. Only the filling of a record just taken
+    // by NewStatement uses it, so a replaced text abandons at most one text
+    // per record. Declared first: it outlives the records.
+    TTextArena RecordTexts;
     TStatementTable StatementTable;
     int32_t StatementCount = 1;  // index of the next free record
 };

@@ -57,21 +57,17 @@ bool SourceReader::ReadLine(std::string& line) {
     return true;
 }
 
-bool SourceReader::NextLine(std::string_view& line) {
+bool SourceReader::NextLineAfter(std::string_view& line) {
     if (!file_) return false;
-    size_t searched = 0;  // bytes already known to hold no line end
-    const void* lf;
-    while (!(lf = std::memchr(window_.get() + pos_ + searched, '\n', end_ - pos_ - searched))) {
-        searched = end_ - pos_;
+    const void* lf = nullptr;
+    do {
+        const size_t searched = end_ - pos_;  // bytes already known to hold no line end
         if (!Fill()) break;
-    }
-    const char* const begin = window_.get() + pos_;
+        lf = std::memchr(window_.get() + pos_ + searched, '\n', end_ - pos_ - searched);
+    } while (!lf);
     const size_t left = end_ - pos_;
     if (!lf && left == 0) return false;
-    size_t len = lf ? static_cast<size_t>(static_cast<const char*>(lf) - begin) : left;
-    pos_ += lf ? len + 1 : len;
-    if (len > 0 && begin[len - 1] == '\r') --len;
-    line = std::string_view(begin, len);
+    line = CutLine(lf ? static_cast<size_t>(static_cast<const char*>(lf) - (window_.get() + pos_)) : left, lf != nullptr);
     return true;
 }
 

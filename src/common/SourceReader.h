@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -25,8 +26,19 @@ public:
     // Next line without its line end; false at the end of the file.
     bool ReadLine(std::string& line);
     // The same without the copy: a view into the window, valid until the next
-    // read, Close or Open.
-    bool NextLine(std::string_view& line);
+    // read, Close or Open. Inline for a line that is whole in the window, the
+    // case of nearly every line; the rest goes to NextLineAfter.
+    bool NextLine(std::string_view& line) {
+        if (file_) {
+            const char* const begin = window_.get() + pos_;
+            const void* const lf = std::memchr(begin, '\n', end_ - pos_);
+            if (lf) {
+                line = CutLine(static_cast<size_t>(static_cast<const char*>(lf) - begin), true);
+                return true;
+            }
+        }
+        return NextLineAfter(line);
+    }
     // True when a read failed after the file was opened: the lines stop there.
     bool Failed() const { return failed_; }
 
@@ -34,6 +46,15 @@ private:
     // Moves the unread rest to the window's start and reads more after it;
     // false when nothing more could be read.
     bool Fill();
+    // NextLine when the unread part of the window holds no line end.
+    bool NextLineAfter(std::string_view& line);
+    // The next `len` unread bytes as the line, stepping over its line end.
+    std::string_view CutLine(size_t len, bool lineEnd) {
+        const char* const begin = window_.get() + pos_;
+        pos_ += lineEnd ? len + 1 : len;
+        if (len > 0 && begin[len - 1] == '\r') --len;
+        return {begin, len};
+    }
 
     std::FILE* file_ = nullptr;
     // Left uninitialised: a short file touches only the pages its bytes fill.

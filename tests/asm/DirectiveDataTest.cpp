@@ -112,12 +112,16 @@ TEST(DirectiveText, BranchAfterLabelKeepsTheBlanksOfTheLabel) {
 }
 
 TEST(DirectiveText, InstructionLinesTakeTheUnitNameForPercent) {
-    PassOneRun run = RunPassOne("  LDI R16,%.X\n  .UNIT MAIN\n  LDI R16,%.X+%.Y\n", PassOneRun::ReadOnly);
-    ASSERT_EQ(run.SourceCount(), 3);
+    // Also behind a label and behind a character constant.
+    PassOneRun run = RunPassOne("  LDI R16,%.X\n  .UNIT MAIN\n  LDI R16,%.X+%.Y\nL1: LDI R17,%.Z\n  ldi r18,'a'+%.W\n",
+                                PassOneRun::ReadOnly);
+    ASSERT_EQ(run.SourceCount(), 6);
     EXPECT_EQ(run.Source(1).Kind, 'O');
     EXPECT_EQ(run.Source(1).Operands, "LDI R16,.X");
     EXPECT_EQ(run.Source(3).Operands, "LDI R16,MAIN.X+MAIN.Y");
     EXPECT_GT(run.Source(3).InstrIndex, 0);
+    EXPECT_EQ(run.Source(5).Operands, "    LDI R17,MAIN.Z");
+    EXPECT_EQ(run.Source(6).Operands, "LDI R18,'a'+MAIN.W");
     EXPECT_EQ(run.ctx->layout.UnitName, "MAIN");
 }
 

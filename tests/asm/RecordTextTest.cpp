@@ -8,9 +8,10 @@
 namespace vantor {
 namespace {
 
-// Lengths around the inline bound, including empty and a long line.
+// Lengths around the inline bound and the short-copy steps, including empty
+// and a long line.
 TEST(RecordText, KeepsEveryLengthAcrossCopyMoveAndClear) {
-    for (size_t n : {0u, 1u, 14u, 15u, 16u, 17u, 300u}) {
+    for (size_t n : {0u, 1u, 2u, 3u, 4u, 7u, 8u, 14u, 15u, 16u, 17u, 300u}) {
         std::string s;
         for (size_t i = 0; i < n; ++i) s.push_back(static_cast<char>('A' + i % 26));
         TRecordText t;
@@ -41,6 +42,29 @@ TEST(RecordText, AssignsFromItsOwnText) {
     EXPECT_FALSE(t.IsHeap());
     t = t;
     EXPECT_EQ(t, "LONGER THAN FIF");
+}
+
+// Arena texts: long ones stay in the arena through moves, copies become heap
+// texts, and a text longer than a whole chunk still fits.
+TEST(RecordText, KeepsArenaTextsAcrossMoveCopyAndReassign) {
+    TTextArena arena;
+    for (size_t n : {0u, 15u, 16u, 300u, 70000u}) {
+        const std::string s(n, 'Q');
+        TRecordText t;
+        t.assign(s, arena);
+        EXPECT_EQ(t, s);
+        EXPECT_EQ(t.c_str()[n], '\0');
+        EXPECT_EQ(t.IsInArena(), n > 15);
+        TRecordText moved(std::move(t));
+        EXPECT_EQ(moved, s);
+        TRecordText copy(moved);
+        EXPECT_EQ(copy, s);
+        EXPECT_FALSE(copy.IsInArena());
+        moved.assign(moved.view().substr(n / 2), arena);
+        EXPECT_EQ(moved, s.substr(n / 2));
+        moved = "AFTER";
+        EXPECT_EQ(moved, "AFTER");
+    }
 }
 
 TEST(RecordText, ComparesAndJoinsLikeAString) {

@@ -112,6 +112,11 @@ TEST(Scanner, AssignTextTakesOtherTextsAndPartsOfItself) {
         {"ABCDEF", nullptr, 2, 3, "CDE"},
         {"ABCDEF", nullptr, 0, 6, "ABCDEF"},
         {"ABCDEF", nullptr, 4, 2, "EF"},
+        {"ABCD", nullptr, 1, 3, "BCD"},  // overlapping moves of each width
+        {"ABCDEFGH", nullptr, 2, 5, "CDEFG"},
+        {"ABCDEFGHIJ", nullptr, 1, 9, "BCDEFGHIJ"},
+        {"ABCDEFGHIJKLMNOPQRST", nullptr, 3, 16, "DEFGHIJKLMNOPQRS"},
+        {"ABCDEFGHIJKLMNOPQRSTUVWXYZ", nullptr, 1, 20, "BCDEFGHIJKLMNOPQRSTU"},
     };
     for (const Case& c : cases) {
         std::string dst = c.dst;
