@@ -19,6 +19,13 @@ void FinishHexFile(Context& ctx);
 // The check-sum statistics of a run of bytes at `address`.
 void CountRunStatistics(HexState& h, const LayoutState& lay, int32_t address, const uint8_t* bytes, int32_t count);
 
+// Whether any byte of the run counts for a statistic: most code lies above the
+// check end and below the boot start, and the test is cheaper than the count.
+inline bool RunCounts(const LayoutState& lay, int32_t address, int32_t count) {
+    return static_cast<int64_t>(address) < lay.FlashCheckEnd || lay.BootApp ||
+           static_cast<int64_t>(lay.BootStart) - address < count;
+}
+
 // The usual case of WriteHexRun, kept inline for the output pass: bytes that
 // follow the previous ones and fit into the open record are added, and true
 // is returned; otherwise nothing changes and false is returned.
@@ -30,7 +37,7 @@ inline bool AppendToOpenRecord(HexState& h, LayoutState& lay, int32_t address, c
         return false;
     uint8_t* to = h.HexBytes + h.HexCount;
     for (int32_t k = 0; k < count; ++k) to[k] = bytes[k];
-    CountRunStatistics(h, lay, address, bytes, count);
+    if (RunCounts(lay, address, count)) CountRunStatistics(h, lay, address, bytes, count);
     h.HexCount += count;
     lay.LocCounter = static_cast<int32_t>(end);
     return true;
