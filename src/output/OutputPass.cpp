@@ -163,13 +163,13 @@ void WriteImage(Context& ctx) {
         TrackBootWindow(ctx, r);
         CheckRomAddress(ctx, r);
         const int32_t listLine = lineNo;
-        const int32_t listAddress = ListAddress(ctx, r);
 
         if (r.SrcLine == lineNo && r.Kind == 'L' && cursor.Next().SrcLine == lineNo) cursor.Advance();
         TStatement& c = cursor.Record();
         if (c.Tag == "#") ctx.layout.ByteMode = true;
         StartTrapFile(ctx, c);
         const bool listed = ListLineWanted(ctx);  // writing the line's bytes does not change it
+        const int32_t listAddress = listed ? ListAddress(ctx, r) : 0;  // before the bytes may move it
 
         if (ctx.pass2.FlashCheckBSeen && c.SrcLine == lineNo && c.Kind == 'Z') {
             // The ".EXITBOOT" line of a boot check is left out of the listing.
