@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "asm/LayoutState.h"
 #include "output/OutputState.h"
@@ -35,8 +36,7 @@ inline bool AppendToOpenRecord(HexState& h, LayoutState& lay, int32_t address, c
     if (address != lay.LocCounter || offset == 0 || h.HexCount + count > HexState::RecordCapacity ||
         offset + count > 0x10000 || address < 0 || end > HexState::AddressLimit || count <= 0)
         return false;
-    uint8_t* to = h.HexBytes + h.HexCount;
-    for (int32_t k = 0; k < count; ++k) to[k] = bytes[k];
+    std::memcpy(h.HexBytes + h.HexCount, bytes, static_cast<size_t>(count));
     if (RunCounts(lay, address, count)) CountRunStatistics(h, lay, address, bytes, count);
     h.HexCount += count;
     lay.LocCounter = static_cast<int32_t>(end);
