@@ -116,6 +116,7 @@ bool ListLineWanted(const Context& ctx) { return ctx.app.WriteListFile || ctx.ou
 void WriteContents(Context& ctx, TStatement& c, std::string* column) {
     switch (c.Kind) {
         case 'O': case 'B': case 'W': case 'w': case 'A': case 'a': case '*': case '!':
+            if (!column && WritePlainCodeRecord(ctx, c)) return;
             WriteCodeRecord(ctx, c, column);
             break;
         case 'S':
