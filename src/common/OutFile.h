@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <string>
 
 namespace vantor {
@@ -25,11 +27,30 @@ public:
     bool Failed() const { return failed_; }
 
     void WriteLine(const std::string& text);
-    void Write(const void* data, size_t size);
+    // A write that fits into the block is a copy: the HEX and list files are
+    // written a line at a time, and a library call per line costs more than the line.
+    void Write(const void* data, size_t size) {
+        if (f_ && size <= kBlockSize - used_) {
+            std::memcpy(block_.get() + used_, data, size);
+            used_ += size;
+            return;
+        }
+        WriteThrough(data, size);
+    }
     const std::string& Path() const { return path_; }
 
 private:
+    static constexpr size_t kBlockSize = size_t{1} << 16;
+
+    // A write that does not fit: the block goes first, then the data.
+    void WriteThrough(const void* data, size_t size);
+    bool Flush();
+
     std::FILE* f_ = nullptr;
+    // The file's writes gather here and reach the file a block at a time (the
+    // library's own buffer is off). Left uninitialised: only what is written is touched.
+    std::unique_ptr<char[]> block_;
+    size_t used_ = 0;
     bool failed_ = false;
     std::string path_;
 };
