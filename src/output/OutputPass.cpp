@@ -19,13 +19,13 @@ namespace {
 constexpr size_t kCodeColumnWidth = 10;
 constexpr size_t kSourceColumn = 23;  // the source text starts after this many characters
 
-std::string PadRight(std::string s, size_t width, char fill = ' ') {
+// Fills `s` up to `width` characters at its end, or at its start.
+void PadRight(std::string& s, size_t width, char fill) {
     if (s.size() < width) s.append(width - s.size(), fill);
-    return s;
 }
 
-std::string PadLeft(const std::string& s, size_t width, char fill) {
-    return s.size() < width ? std::string(width - s.size(), fill) + s : s;
+void PadLeft(std::string& s, size_t width, char fill) {
+    if (s.size() < width) s.insert(0, width - s.size(), fill);
 }
 
 // Walks the statement table in step with the source lines. The free record
@@ -95,8 +95,19 @@ int32_t ListAddress(const Context& ctx, const TStatement& r) {
     return r.Tag == kTrapTable ? ctx.layout.TrapTab : r.Address;
 }
 
-std::string ListLineHead(int32_t lineNo, int32_t address) {
-    return PadRight(PadLeft(std::to_string(lineNo), 4, '0'), 7) + HexDigits(static_cast<uint32_t>(address / 2), 4) + " ";
+// The list line of a source line: its number, the word address, the code
+// column and the source text, built in `line` (kept from line to line, so
+// its memory is reused).
+void BuildListLine(std::string& line, int32_t lineNo, int32_t address, const std::string& code,
+                   std::string_view text) {
+    line = std::to_string(lineNo);
+    PadLeft(line, 4, '0');
+    PadRight(line, 7, ' ');
+    line += HexDigits(static_cast<uint32_t>(address / 2), 4);
+    line += ' ';
+    line += code;
+    PadRight(line, kSourceColumn, ' ');
+    line.append(text);
 }
 
 void StartTrapFile(Context& ctx, const TStatement& c) {
@@ -131,7 +142,7 @@ void WriteContents(Context& ctx, TStatement& c, std::string* column) {
         default:
             return;
     }
-    if (column) *column = PadLeft(*column, kCodeColumnWidth, ' ');
+    if (column) PadLeft(*column, kCodeColumnWidth, ' ');
 }
 
 void WriteListLine(Context& ctx, const std::string& line) {
@@ -156,6 +167,7 @@ void WriteImage(Context& ctx) {
     // Nothing in this pass reads the scanner's text, so the line is not copied
     // there: it is only listed, from a view into the source.
     std::string_view lineText;
+    std::string code, line;  // of the listed line, their memory kept from line to line
     while (ctx.app.SourceFile.NextLine(lineText)) {
         ctx.scan.LinePos = 1;  // messages of this pass point at the line's start
         // Boot window and checks look at the record under the cursor, which for a
@@ -178,13 +190,15 @@ void WriteImage(Context& ctx) {
             if (lineNo > c.SrcLine) cursor.Advance();
             continue;
         }
-        std::string code;
+        code.clear();
         if (c.SrcLine == lineNo) WriteContents(ctx, c, listed ? &code : nullptr);
 
         ++lineNo;
         if (lineNo > c.SrcLine) cursor.Advance();
-        if (listed)
-            WriteListLine(ctx, PadRight(ListLineHead(listLine, listAddress) + code, kSourceColumn).append(lineText));
+        if (listed) {
+            BuildListLine(line, listLine, listAddress, code, lineText);
+            WriteListLine(ctx, line);
+        }
     }
     FinishHexFile(ctx);
 }
