@@ -11,7 +11,7 @@ bool OutFile::Create(const std::string& path) {
     f_ = std::fopen(path.c_str(), "wb");
     if (!f_) return false;
     std::setvbuf(f_, nullptr, _IONBF, 0);
-    if (!block_) block_.reset(new char[kBlockSize]);
+    capacity_ = block_ ? kBlockSize : 0;
     used_ = 0;
     return true;
 }
@@ -29,6 +29,7 @@ bool OutFile::Close() {
     const bool flushed = Flush();
     const bool ok = std::fclose(f_) == 0 && flushed;
     f_ = nullptr;
+    capacity_ = 0;
     if (!ok) failed_ = true;
     return ok;
 }
@@ -45,6 +46,8 @@ void OutFile::WriteThrough(const void* data, size_t size) {
         if (std::fwrite(data, 1, size, f_) != size) failed_ = true;
         return;
     }
+    if (!block_) block_.reset(new char[kBlockSize]);
+    capacity_ = kBlockSize;
     std::memcpy(block_.get(), data, size);
     used_ = size;
 }
