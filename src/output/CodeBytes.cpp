@@ -4,6 +4,7 @@
 #include "asm/Statement.h"
 #include "common/Context.h"
 #include "common/HexText.h"
+#include "output/HexWriter.h"
 #include "output/OutputSteps.h"
 
 namespace vantor {
@@ -52,7 +53,12 @@ void EmitGenerated(Context& ctx, int32_t count, ByteAtIndex byteAt) {
 // a record of `size` 2 or 4 takes the last `size` of these.
 void EmitWordRule(Context& ctx, uint32_t value, int32_t size) {
     const uint8_t word[4] = {ByteAt(value, 16), ByteAt(value, 24), ByteAt(value, 0), ByteAt(value, 8)};
-    EmitBytes(ctx, word + 4 - size, size);
+    const uint8_t* bytes = word + 4 - size;
+    // The usual run here, its size spelt out so the copies are single moves;
+    // anything else through the general path.
+    const bool appended = size == 2 ? AppendUsualRun(ctx.out, ctx.hex, ctx.layout, bytes, 2)
+                                    : AppendUsualRun(ctx.out, ctx.hex, ctx.layout, bytes, 4);
+    if (!appended) EmitBytes(ctx, bytes, size);
 }
 
 bool FollowsWordRule(char kind, int32_t size) { return size == 2 || (size == 4 && kind != 'a'); }

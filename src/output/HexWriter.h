@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -40,6 +41,21 @@ inline bool AppendToOpenRecord(HexState& h, LayoutState& lay, int32_t address, c
     if (RunCounts(lay, address, count)) CountRunStatistics(h, lay, address, bytes, count);
     h.HexCount += count;
     lay.LocCounter = static_cast<int32_t>(end);
+    return true;
+}
+
+// The usual case of the output pass's bytes: a run that follows the one before
+// and fits into the open HEX record and into the image buffer as it stands goes
+// to both, CurAddr moves on, and true is returned; otherwise nothing changes.
+// Then there is no pad byte and nothing to refuse.
+inline bool AppendUsualRun(OutputState& out, HexState& h, LayoutState& lay, const uint8_t* bytes, int32_t count) {
+    const bool fits = out.ImageLen >= 0 &&
+                      static_cast<size_t>(out.ImageLen) + static_cast<size_t>(count) <= out.ImageBuffer.size();
+    if (!fits || !AppendToOpenRecord(h, lay, out.CurAddr, bytes, count)) return false;
+    std::memcpy(out.ImageBuffer.data() + out.ImageLen, bytes, static_cast<size_t>(count));
+    out.ImageLen += count;
+    out.LastByte = bytes[count - 1];
+    out.CurAddr += count;
     return true;
 }
 

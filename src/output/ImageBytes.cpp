@@ -66,21 +66,6 @@ void EmitNextByte(Context& ctx, uint8_t byte) {
 
 namespace {
 
-// Nearly every run follows the one before and fits into the open HEX record
-// and into the buffer as it stands: then there is no pad byte and nothing to
-// refuse, and it is added here; false leaves everything to the general path.
-inline bool AppendUsual(Context& ctx, const uint8_t* bytes, int32_t count) {
-    OutputState& out = ctx.out;
-    const bool fits = out.ImageLen >= 0 &&
-                      static_cast<size_t>(out.ImageLen) + static_cast<size_t>(count) <= out.ImageBuffer.size();
-    if (!fits || !AppendToOpenRecord(ctx.hex, ctx.layout, out.CurAddr, bytes, count)) return false;
-    std::memcpy(out.ImageBuffer.data() + out.ImageLen, bytes, static_cast<size_t>(count));
-    out.ImageLen += count;
-    out.LastByte = bytes[count - 1];
-    out.CurAddr += count;
-    return true;
-}
-
 // Bytes that neither the HEX file nor the image can refuse go in one run;
 // otherwise byte by byte, so the refusals come where they always did.
 void EmitUnusual(Context& ctx, const uint8_t* bytes, int32_t count) {
@@ -106,11 +91,7 @@ void EmitUnusual(Context& ctx, const uint8_t* bytes, int32_t count) {
 
 void EmitBytes(Context& ctx, const uint8_t* bytes, int32_t count) {
     if (count <= 0) return;
-    // The sizes of nearly every record, spelt out so the copies are single moves.
-    const bool appended = count == 2   ? AppendUsual(ctx, bytes, 2)
-                          : count == 4 ? AppendUsual(ctx, bytes, 4)
-                                       : AppendUsual(ctx, bytes, count);
-    if (!appended) EmitUnusual(ctx, bytes, count);
+    if (!AppendUsualRun(ctx.out, ctx.hex, ctx.layout, bytes, count)) EmitUnusual(ctx, bytes, count);
 }
 
 void SetImagePosition(Context& ctx, int64_t position) {
