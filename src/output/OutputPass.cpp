@@ -1,5 +1,7 @@
 #include "output/OutputPass.h"
 
+#include <charconv>
+#include <cstring>
 #include <filesystem>
 #include <string_view>
 
@@ -100,9 +102,16 @@ int32_t ListAddress(const Context& ctx, const TStatement& r) {
 // its memory is reused).
 void BuildListLine(std::string& line, int32_t lineNo, int32_t address, const std::string& code,
                    std::string_view text) {
-    line = std::to_string(lineNo);
-    PadLeft(line, 4, '0');
-    PadRight(line, 7, ' ');
+    // The number, at least four digits with leading zeros, in a field of seven.
+    char number[16];
+    const size_t digits = static_cast<size_t>(std::to_chars(number, number + sizeof number, lineNo).ptr - number);
+    char head[32];
+    size_t n = 0;
+    while (n + digits < 4) head[n++] = '0';
+    std::memcpy(head + n, number, digits);
+    n += digits;
+    while (n < 7) head[n++] = ' ';
+    line.assign(head, n);
     line += HexDigits(static_cast<uint32_t>(address / 2), 4);
     line += ' ';
     line += code;
