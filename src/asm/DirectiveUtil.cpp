@@ -54,8 +54,7 @@ TStatement& AppendLineKind(Context& ctx, char kind) {
 }
 
 void AdvanceLocCounter(Context& ctx, int64_t n) {
-    auto& lc = ctx.layout.LocCounter;
-    lc = Low32(static_cast<int64_t>(static_cast<uint64_t>(static_cast<int64_t>(lc)) + static_cast<uint64_t>(n)));
+    ctx.layout.LocCounter = AdvancedCounter(ctx.layout.LocCounter, n);
 }
 
 }  // namespace vantor

@@ -27,11 +27,14 @@ bool EvaluateOperand(Context& ctx, int64_t& value);
 TStatement& NewCounterRecord(Context& ctx, char kind, int64_t value);
 // Appends a record of `kind` that carries the whole line in Operands.
 TStatement& AppendLineKind(Context& ctx, char kind);
-// LocCounter += n, wrapping like the 32-bit counter it is.
-void AdvanceLocCounter(Context& ctx, int64_t n);
-
 // The low 32 bits of v, as the signed number they form.
 inline int32_t Low32(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v))); }
+// `counter` + n, wrapping like the 32-bit counter it is.
+inline int32_t AdvancedCounter(int32_t counter, int64_t n) {
+    return Low32(static_cast<int64_t>(static_cast<uint64_t>(static_cast<int64_t>(counter)) + static_cast<uint64_t>(n)));
+}
+// LocCounter += n, wrapping like the 32-bit counter it is.
+void AdvanceLocCounter(Context& ctx, int64_t n);
 // The address before `address`, wrapping like the 32-bit counter.
 inline int32_t PreviousAddress(int32_t address) { return Low32(static_cast<int64_t>(address) - 1); }
 

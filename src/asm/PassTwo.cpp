@@ -100,6 +100,19 @@ void FinishOperands(Context& ctx, TStatement& r, TWalkMode mode) {
     }
 }
 
+// An instruction that pass one finished, nearly every record: only its place
+// can change, and a size that did not change moves nothing behind it.
+bool IsFinishedInstruction(const TStatement& r) { return r.Kind == 'O' && r.Operands.empty(); }
+
+// Steps A and B for a finished instruction; true when its address changed.
+bool PlaceFinishedInstruction(Context& ctx, TStatement& r) {
+    auto& lay = ctx.layout;
+    const int32_t oldAddress = r.Address;
+    lay.LocCounter = AlignWord(ctx, lay.LocCounter);
+    r.Address = lay.LocCounter;
+    return r.Address != oldAddress;
+}
+
 // One walk over the records 1 to StatementCount (the free record after the
 // last gets the final counter). Gives the source line of the first record
 // whose address or size changed, or 0 when none did.
@@ -116,6 +129,13 @@ int32_t WalkRecords(Context& ctx, TWalkMode mode) {
     bool moved = false;
     for (int32_t i = 1; i <= ctx.stmt.StatementCount; ++i) {
         TStatement& r = ctx.stmt.StatementTable[i];
+        if (IsFinishedInstruction(r)) {
+            // Its address is all that can change, and only labels and sizes move later records.
+            if (PlaceFinishedInstruction(ctx, r) && mode == TWalkMode::Final) settled.clear();
+            ctx.pass2.PrevAddress = lay.LocCounter;
+            lay.LocCounter = AdvancedCounter(lay.LocCounter, r.Size);
+            continue;
+        }
         const int32_t oldAddress = r.Address, oldSize = r.Size;
         const int64_t oldValue = r.Value;
         const char oldKind = r.Kind;

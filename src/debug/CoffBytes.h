@@ -10,7 +10,7 @@
 
 namespace vantor {
 
-// The object file is built in memory, little-endian, and written in one block.
+// Pieces of the object file, built in memory, little-endian, each written in one block.
 class CoffBytes {
 public:
     void U8(uint32_t v) { data_.push_back(static_cast<uint8_t>(v)); }

@@ -1,7 +1,9 @@
 // Writing the object file: headers, raw data, line numbers, symbols, names.
 #include <algorithm>
+#include <vector>
 
 #include "common/Context.h"
+#include "common/OutFile.h"
 #include "debug/Coff.h"
 #include "debug/CoffBytes.h"
 #include "debug/DebugTables.h"
@@ -101,12 +103,20 @@ void PutSymbol(CoffBytes& out, const TSymbTable& s) {
         for (uint8_t b : s.AuxData) out.U8(b);
 }
 
-std::vector<uint8_t> ObjectFileBytes(const Context& ctx) {
+// Everything before the raw data: the file, optional and section headers.
+CoffBytes HeaderBytes(const Context& ctx) {
     CoffBytes out;
     PutFileHeader(out, ctx);
     PutOptHeader(out, ctx.coff.OptHeader);
     for (int s = 1; s <= ctx.coff.FileHeader.SectionCount; ++s) PutSectionHeader(out, ctx.pass2.SectionTable[s]);
-    out.Range(ctx.out.ImageBuffer, 0, static_cast<size_t>(std::max<int32_t>(ctx.out.ImageLen, 0)));
+    return out;
+}
+
+// Everything after the raw data that the image buffer holds: zero bytes for an
+// image shorter than its length, then line numbers, symbols and names.
+CoffBytes TrailerBytes(const Context& ctx, size_t imageHeld, size_t imageLength) {
+    CoffBytes out;
+    out.Range(ctx.out.ImageBuffer, imageHeld, imageLength);
     const auto& lines = ctx.dbg.LineNumbers;
     for (int i = 1; i <= InUse(lines, ctx.dbg.LineNumberCount); ++i) {
         out.U32(static_cast<uint32_t>(lines[i].LineAddr));
@@ -121,7 +131,20 @@ std::vector<uint8_t> ObjectFileBytes(const Context& ctx) {
         out.Range(ctx.dbg.StringTable, 4, static_cast<size_t>(debugNamesEnd));
         out.Range(ctx.coff.SectionNames, 0, ctx.coff.SectionNames.size());
     }
-    return out.Data();
+    return out;
+}
+
+// The raw data goes to the file straight from the image buffer: a copy of a
+// large image would cost as much again as writing it.
+void WriteObjectBytes(const Context& ctx, OutFile& file) {
+    const std::vector<uint8_t>& image = ctx.out.ImageBuffer;
+    const size_t imageLength = static_cast<size_t>(std::max<int32_t>(ctx.out.ImageLen, 0));
+    const size_t imageHeld = std::min(imageLength, image.size());
+    const CoffBytes head = HeaderBytes(ctx);
+    file.Write(head.Data().data(), head.Data().size());
+    file.Write(image.data(), imageHeld);
+    const CoffBytes tail = TrailerBytes(ctx, imageHeld, imageLength);
+    file.Write(tail.Data().data(), tail.Data().size());
 }
 
 }  // namespace
@@ -137,8 +160,7 @@ void WriteObjectFile(Context& ctx) {
 
     OutFile& file = ctx.app.ObjFile;
     if (!file.IsOpen()) return;
-    const std::vector<uint8_t> bytes = ObjectFileBytes(ctx);
-    file.Write(bytes.data(), bytes.size());
+    WriteObjectBytes(ctx, file);
     file.Close();
 }
 

@@ -4,6 +4,7 @@
 #include "asm/Statement.h"
 #include "common/Context.h"
 #include "common/HexText.h"
+#include "output/HexWriter.h"
 #include "output/OutputSteps.h"
 
 namespace vantor {
@@ -48,7 +49,28 @@ void EmitGenerated(Context& ctx, int32_t count, ByteAtIndex byteAt) {
     }
 }
 
+// The bytes of `value` under the word rule, the form of nearly every record:
+// a record of `size` 2 or 4 takes the last `size` of these.
+void EmitWordRule(Context& ctx, uint32_t value, int32_t size) {
+    const uint8_t word[4] = {ByteAt(value, 16), ByteAt(value, 24), ByteAt(value, 0), ByteAt(value, 8)};
+    const uint8_t* bytes = word + 4 - size;
+    // The usual run here, its size spelt out so the copies are single moves;
+    // anything else through the general path.
+    const bool appended = size == 2 ? AppendUsualRun(ctx.out, ctx.hex, ctx.layout, bytes, 2)
+                                    : AppendUsualRun(ctx.out, ctx.hex, ctx.layout, bytes, 4);
+    if (!appended) EmitBytes(ctx, bytes, size);
+}
+
+bool FollowsWordRule(char kind, int32_t size) { return size == 2 || (size == 4 && kind != 'a'); }
+
 }  // namespace
+
+bool WritePlainCodeRecord(Context& ctx, const TStatement& c) {
+    if (c.Kind == '*' || c.Kind == '!' || !FollowsWordRule(c.Kind, c.Size)) return false;
+    ctx.out.CurAddr = c.Address;
+    EmitWordRule(ctx, static_cast<uint32_t>(c.Value), c.Size);
+    return true;
+}
 
 void WriteCodeRecord(Context& ctx, TStatement& c, std::string* column) {
     const HexState& h = ctx.hex;
@@ -74,11 +96,8 @@ void WriteCodeRecord(Context& ctx, TStatement& c, std::string* column) {
     ctx.out.CurAddr = c.Address;
     const char kind = c.Kind;
     const int32_t size = c.Size;
-    if (size == 2 || (size == 4 && kind != 'a')) {
-        // The word rule, the form of nearly every record: its bytes are the
-        // last `size` of these.
-        const uint8_t word[4] = {ByteAt(value, 16), ByteAt(value, 24), ByteAt(value, 0), ByteAt(value, 8)};
-        EmitBytes(ctx, word + 4 - size, size);
+    if (FollowsWordRule(kind, size)) {
+        EmitWordRule(ctx, value, size);
     } else {
         EmitGenerated(ctx, size, [&](int32_t j) { return ByteAt(value, ValueShift(kind, size, j)); });
     }

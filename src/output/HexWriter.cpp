@@ -103,7 +103,7 @@ void CountRunStatistics(HexState& h, const LayoutState& lay, int32_t address, co
 bool WriteHexByte(Context& ctx, int32_t address, uint8_t byte) {
     HexState& h = ctx.hex;
     int32_t& loc = ctx.layout.LocCounter;
-    CountRunStatistics(h, ctx.layout, address, &byte, 1);
+    if (RunCounts(ctx.layout, address, 1)) CountRunStatistics(h, ctx.layout, address, &byte, 1);
     const bool gap = address != loc;
 
     if (address < 0 || address >= HexState::AddressLimit) {
@@ -123,7 +123,7 @@ bool WriteHexByte(Context& ctx, int32_t address, uint8_t byte) {
 bool WriteHexRun(Context& ctx, int32_t address, const uint8_t* bytes, int32_t count) {
     if (AppendToOpenRecord(ctx.hex, ctx.layout, address, bytes, count)) return false;
     const bool gap = address != ctx.layout.LocCounter;
-    CountRunStatistics(ctx.hex, ctx.layout, address, bytes, count);
+    if (RunCounts(ctx.layout, address, count)) CountRunStatistics(ctx.hex, ctx.layout, address, bytes, count);
     // The bytes go into the record in pieces that fill it up or reach a 64 KiB boundary.
     HexState& h = ctx.hex;
     for (int32_t i = 0; i < count;) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "asm/LayoutState.h"
 #include "output/OutputState.h"
@@ -19,6 +21,13 @@ void FinishHexFile(Context& ctx);
 // The check-sum statistics of a run of bytes at `address`.
 void CountRunStatistics(HexState& h, const LayoutState& lay, int32_t address, const uint8_t* bytes, int32_t count);
 
+// Whether any byte of the run counts for a statistic: most code lies above the
+// check end and below the boot start, and the test is cheaper than the count.
+inline bool RunCounts(const LayoutState& lay, int32_t address, int32_t count) {
+    return static_cast<int64_t>(address) < lay.FlashCheckEnd || lay.BootApp ||
+           static_cast<int64_t>(lay.BootStart) - address < count;
+}
+
 // The usual case of WriteHexRun, kept inline for the output pass: bytes that
 // follow the previous ones and fit into the open record are added, and true
 // is returned; otherwise nothing changes and false is returned.
@@ -28,11 +37,25 @@ inline bool AppendToOpenRecord(HexState& h, LayoutState& lay, int32_t address, c
     if (address != lay.LocCounter || offset == 0 || h.HexCount + count > HexState::RecordCapacity ||
         offset + count > 0x10000 || address < 0 || end > HexState::AddressLimit || count <= 0)
         return false;
-    uint8_t* to = h.HexBytes + h.HexCount;
-    for (int32_t k = 0; k < count; ++k) to[k] = bytes[k];
-    CountRunStatistics(h, lay, address, bytes, count);
+    std::memcpy(h.HexBytes + h.HexCount, bytes, static_cast<size_t>(count));
+    if (RunCounts(lay, address, count)) CountRunStatistics(h, lay, address, bytes, count);
     h.HexCount += count;
     lay.LocCounter = static_cast<int32_t>(end);
+    return true;
+}
+
+// The usual case of the output pass's bytes: a run that follows the one before
+// and fits into the open HEX record and into the image buffer as it stands goes
+// to both, CurAddr moves on, and true is returned; otherwise nothing changes.
+// Then there is no pad byte and nothing to refuse.
+inline bool AppendUsualRun(OutputState& out, HexState& h, LayoutState& lay, const uint8_t* bytes, int32_t count) {
+    const bool fits = out.ImageLen >= 0 &&
+                      static_cast<size_t>(out.ImageLen) + static_cast<size_t>(count) <= out.ImageBuffer.size();
+    if (!fits || !AppendToOpenRecord(h, lay, out.CurAddr, bytes, count)) return false;
+    std::memcpy(out.ImageBuffer.data() + out.ImageLen, bytes, static_cast<size_t>(count));
+    out.ImageLen += count;
+    out.LastByte = bytes[count - 1];
+    out.CurAddr += count;
     return true;
 }
 

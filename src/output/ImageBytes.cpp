@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstring>
 
 #include "asm/DirectiveUtil.h"
 #include "common/Context.h"
@@ -63,34 +64,34 @@ void EmitNextByte(Context& ctx, uint8_t byte) {
     ctx.out.CurAddr = Low32(static_cast<int64_t>(ctx.out.CurAddr) + 1);
 }
 
-void EmitBytes(Context& ctx, const uint8_t* bytes, int32_t count) {
-    if (count <= 0) return;
+namespace {
+
+// Bytes that neither the HEX file nor the image can refuse go in one run;
+// otherwise byte by byte, so the refusals come where they always did.
+void EmitUnusual(Context& ctx, const uint8_t* bytes, int32_t count) {
     OutputState& out = ctx.out;
-    // Nearly every run follows the one before and fits into the buffer as it
-    // stands: then there is no pad byte and nothing to refuse.
-    const bool appended = out.ImageLen >= 0 &&
-                          static_cast<size_t>(out.ImageLen) + static_cast<size_t>(count) <= out.ImageBuffer.size() &&
-                          AppendToOpenRecord(ctx.hex, ctx.layout, out.CurAddr, bytes, count);
-    if (!appended) {
-        // Bytes that neither the HEX file nor the image can refuse go in one run;
-        // otherwise byte by byte, so the refusals come where they always did.
-        const int64_t start = out.CurAddr;
-        const int64_t imageEnd = static_cast<int64_t>(out.ImageLen) + count + 1;  // with a possible pad byte
-        if (start < 0 || start + count > HexState::AddressLimit || out.ImageLen < 0 || imageEnd > kCapacity) {
-            for (int32_t i = 0; i < count; ++i) EmitNextByte(ctx, bytes[i]);
-            return;
-        }
-        const auto needed = static_cast<size_t>(imageEnd);
-        if (needed > out.ImageBuffer.size()) EnsureImageSize(out.ImageBuffer, needed);
-        const int32_t expected = ctx.layout.LocCounter;
-        const bool gap = WriteHexRun(ctx, out.CurAddr, bytes, count);
-        if (NeedsPadByte(ctx, gap, expected)) out.ImageBuffer[static_cast<size_t>(out.ImageLen++)] = 0;
+    const int64_t start = out.CurAddr;
+    const int64_t imageEnd = static_cast<int64_t>(out.ImageLen) + count + 1;  // with a possible pad byte
+    if (start < 0 || start + count > HexState::AddressLimit || out.ImageLen < 0 || imageEnd > kCapacity) {
+        for (int32_t i = 0; i < count; ++i) EmitNextByte(ctx, bytes[i]);
+        return;
     }
-    uint8_t* to = out.ImageBuffer.data() + out.ImageLen;
-    for (int32_t i = 0; i < count; ++i) to[i] = bytes[i];  // a few bytes: no library call
+    const auto needed = static_cast<size_t>(imageEnd);
+    if (needed > out.ImageBuffer.size()) EnsureImageSize(out.ImageBuffer, needed);
+    const int32_t expected = ctx.layout.LocCounter;
+    const bool gap = WriteHexRun(ctx, out.CurAddr, bytes, count);
+    if (NeedsPadByte(ctx, gap, expected)) out.ImageBuffer[static_cast<size_t>(out.ImageLen++)] = 0;
+    std::memcpy(out.ImageBuffer.data() + out.ImageLen, bytes, static_cast<size_t>(count));
     out.ImageLen += count;
     out.LastByte = bytes[count - 1];
     out.CurAddr += count;
+}
+
+}  // namespace
+
+void EmitBytes(Context& ctx, const uint8_t* bytes, int32_t count) {
+    if (count <= 0) return;
+    if (!AppendUsualRun(ctx.out, ctx.hex, ctx.layout, bytes, count)) EmitUnusual(ctx, bytes, count);
 }
 
 void SetImagePosition(Context& ctx, int64_t position) {

@@ -1,5 +1,7 @@
 #include "output/OutputPass.h"
 
+#include <charconv>
+#include <cstring>
 #include <filesystem>
 #include <string_view>
 
@@ -19,13 +21,13 @@ namespace {
 constexpr size_t kCodeColumnWidth = 10;
 constexpr size_t kSourceColumn = 23;  // the source text starts after this many characters
 
-std::string PadRight(std::string s, size_t width, char fill = ' ') {
+// Fills `s` up to `width` characters at its end, or at its start.
+void PadRight(std::string& s, size_t width, char fill) {
     if (s.size() < width) s.append(width - s.size(), fill);
-    return s;
 }
 
-std::string PadLeft(const std::string& s, size_t width, char fill) {
-    return s.size() < width ? std::string(width - s.size(), fill) + s : s;
+void PadLeft(std::string& s, size_t width, char fill) {
+    if (s.size() < width) s.insert(0, width - s.size(), fill);
 }
 
 // Walks the statement table in step with the source lines. The free record
@@ -95,8 +97,26 @@ int32_t ListAddress(const Context& ctx, const TStatement& r) {
     return r.Tag == kTrapTable ? ctx.layout.TrapTab : r.Address;
 }
 
-std::string ListLineHead(int32_t lineNo, int32_t address) {
-    return PadRight(PadLeft(std::to_string(lineNo), 4, '0'), 7) + HexDigits(static_cast<uint32_t>(address / 2), 4) + " ";
+// The list line of a source line: its number, the word address, the code
+// column and the source text, built in `line` (kept from line to line, so
+// its memory is reused).
+void BuildListLine(std::string& line, int32_t lineNo, int32_t address, const std::string& code,
+                   std::string_view text) {
+    // The number, at least four digits with leading zeros, in a field of seven.
+    char number[16];
+    const size_t digits = static_cast<size_t>(std::to_chars(number, number + sizeof number, lineNo).ptr - number);
+    char head[32];
+    size_t n = 0;
+    while (n + digits < 4) head[n++] = '0';
+    std::memcpy(head + n, number, digits);
+    n += digits;
+    while (n < 7) head[n++] = ' ';
+    line.assign(head, n);
+    line += HexDigits(static_cast<uint32_t>(address / 2), 4);
+    line += ' ';
+    line += code;
+    PadRight(line, kSourceColumn, ' ');
+    line.append(text);
 }
 
 void StartTrapFile(Context& ctx, const TStatement& c) {
@@ -116,6 +136,7 @@ bool ListLineWanted(const Context& ctx) { return ctx.app.WriteListFile || ctx.ou
 void WriteContents(Context& ctx, TStatement& c, std::string* column) {
     switch (c.Kind) {
         case 'O': case 'B': case 'W': case 'w': case 'A': case 'a': case '*': case '!':
+            if (!column && WritePlainCodeRecord(ctx, c)) return;
             WriteCodeRecord(ctx, c, column);
             break;
         case 'S':
@@ -130,7 +151,7 @@ void WriteContents(Context& ctx, TStatement& c, std::string* column) {
         default:
             return;
     }
-    if (column) *column = PadLeft(*column, kCodeColumnWidth, ' ');
+    if (column) PadLeft(*column, kCodeColumnWidth, ' ');
 }
 
 void WriteListLine(Context& ctx, const std::string& line) {
@@ -155,6 +176,7 @@ void WriteImage(Context& ctx) {
     // Nothing in this pass reads the scanner's text, so the line is not copied
     // there: it is only listed, from a view into the source.
     std::string_view lineText;
+    std::string code, line;  // of the listed line, their memory kept from line to line
     while (ctx.app.SourceFile.NextLine(lineText)) {
         ctx.scan.LinePos = 1;  // messages of this pass point at the line's start
         // Boot window and checks look at the record under the cursor, which for a
@@ -163,13 +185,13 @@ void WriteImage(Context& ctx) {
         TrackBootWindow(ctx, r);
         CheckRomAddress(ctx, r);
         const int32_t listLine = lineNo;
-        const int32_t listAddress = ListAddress(ctx, r);
 
         if (r.SrcLine == lineNo && r.Kind == 'L' && cursor.Next().SrcLine == lineNo) cursor.Advance();
         TStatement& c = cursor.Record();
         if (c.Tag == "#") ctx.layout.ByteMode = true;
         StartTrapFile(ctx, c);
         const bool listed = ListLineWanted(ctx);  // writing the line's bytes does not change it
+        const int32_t listAddress = listed ? ListAddress(ctx, r) : 0;  // before the bytes may move it
 
         if (ctx.pass2.FlashCheckBSeen && c.SrcLine == lineNo && c.Kind == 'Z') {
             // The ".EXITBOOT" line of a boot check is left out of the listing.
@@ -177,13 +199,15 @@ void WriteImage(Context& ctx) {
             if (lineNo > c.SrcLine) cursor.Advance();
             continue;
         }
-        std::string code;
+        code.clear();
         if (c.SrcLine == lineNo) WriteContents(ctx, c, listed ? &code : nullptr);
 
         ++lineNo;
         if (lineNo > c.SrcLine) cursor.Advance();
-        if (listed)
-            WriteListLine(ctx, PadRight(ListLineHead(listLine, listAddress) + code, kSourceColumn).append(lineText));
+        if (listed) {
+            BuildListLine(line, listLine, listAddress, code, lineText);
+            WriteListLine(ctx, line);
+        }
     }
     FinishHexFile(ctx);
 }

@@ -23,6 +23,9 @@ void SetImagePosition(Context& ctx, int64_t position);
 // Writes the bytes of a code or data record (kinds O B W w A a * !) and
 // appends its code column, not yet aligned, to `column` unless that is null.
 void WriteCodeRecord(Context& ctx, TStatement& c, std::string* column);
+// WriteCodeRecord without a column for the records whose bytes are only their
+// Value in the word rule, nearly all of them; false, doing nothing, for the others.
+bool WritePlainCodeRecord(Context& ctx, const TStatement& c);
 // Writes the characters of an ".ASCII" record; appends the first five as hex
 // to `column` unless that is null.
 void WriteAsciiRecord(Context& ctx, const TStatement& c, std::string* column);
