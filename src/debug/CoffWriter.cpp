@@ -134,17 +134,21 @@ CoffBytes TrailerBytes(const Context& ctx, size_t imageHeld, size_t imageLength)
     return out;
 }
 
-// The raw data goes to the file straight from the image buffer: a copy of a
-// large image would cost as much again as writing it.
+// The file goes out in one block. The pieces are made first, so the block is
+// allocated once at its exact size and the image copied into it once.
 void WriteObjectBytes(const Context& ctx, OutFile& file) {
     const std::vector<uint8_t>& image = ctx.out.ImageBuffer;
     const size_t imageLength = static_cast<size_t>(std::max<int32_t>(ctx.out.ImageLen, 0));
     const size_t imageHeld = std::min(imageLength, image.size());
-    const CoffBytes head = HeaderBytes(ctx);
-    file.Write(head.Data().data(), head.Data().size());
-    file.Write(image.data(), imageHeld);
-    const CoffBytes tail = TrailerBytes(ctx, imageHeld, imageLength);
-    file.Write(tail.Data().data(), tail.Data().size());
+    const CoffBytes headBytes = HeaderBytes(ctx), tailBytes = TrailerBytes(ctx, imageHeld, imageLength);
+    const std::vector<uint8_t>& head = headBytes.Data();
+    const std::vector<uint8_t>& tail = tailBytes.Data();
+    std::vector<uint8_t> bytes;
+    bytes.reserve(head.size() + imageHeld + tail.size());
+    bytes.insert(bytes.end(), head.begin(), head.end());
+    bytes.insert(bytes.end(), image.begin(), image.begin() + static_cast<std::ptrdiff_t>(imageHeld));
+    bytes.insert(bytes.end(), tail.begin(), tail.end());
+    file.Write(bytes.data(), bytes.size());
 }
 
 }  // namespace
