@@ -171,18 +171,15 @@ void FinishInstruction(Context& ctx, TStatement& r, TWalkMode mode) {
     if (mode == TWalkMode::Settle) {
         // Only the size matters here; the record stays open for the final walk,
         // which takes this encoding over or makes its own, so what the encoder
-        // may change is put back, its text only when cleared.
+        // changes is put back (it leaves the text alone).
         const int64_t value = r.Value;
         const int32_t extra = r.Extra, row = r.InstrIndex;
-        std::string& text = ctx.pass2.SettleText;
-        text.assign(r.Operands.view());
         const TReadCounts before(ctx);
-        const bool encoded = EncodeStatement(ctx, r);
-        ctx.pass2.Settled.push_back(encoded ? Recorded(ctx, r, text, before) : TSettledEncoding{});
+        const bool encoded = EncodeKeepingText(ctx, r);
+        ctx.pass2.Settled.push_back(encoded ? Recorded(ctx, r, r.Operands.view(), before) : TSettledEncoding{});
         r.Value = value;
         r.Extra = extra;
         r.InstrIndex = row;
-        if (r.Operands.size() != text.size()) r.Operands = text;
         return;
     }
     if (TakeSettled(ctx, r)) return;

@@ -55,7 +55,6 @@ struct PassTwoState {
     bool FlashCheckSeen = false;
     bool FlashCheckBSeen = false;
     bool SectionTableFull = false;  // a section beyond the table was reported
-    std::string SettleText;         // an instruction's text while a settling walk encodes it
     // One per instruction that the last settling walk encoded, in walk order:
     // the final walk takes them in step and keeps those whose inputs still
     // stand (emptied as soon as a record that encodings read has changed).

@@ -120,21 +120,28 @@ void ReplayEncoding(Context& ctx, TStatement& r, const TCachedEncoding& e) {
     r.Operands.clear();
 }
 
+bool EncodeKeepingText(Context& ctx, TStatement& r) {
+    bool addressUsed = false;
+    return EncodeWithRetry(ctx, r, addressUsed);
+}
+
 bool EncodeStatement(Context& ctx, TStatement& r) {
-    const bool cacheApplies = CacheApplies(ctx);
-    const TEncodingKey key = cacheApplies ? TEncodingKey(r.Operands.view(), r.InstrIndex, XmegaFamily(ctx))
-                                          : TEncodingKey({}, 0, false);
-    if (cacheApplies) {
-        if (const TCachedEncoding* e = ctx.isa.Cache.Find(key)) {
-            ReplayEncoding(ctx, r, *e);
-            return true;
-        }
+    if (!CacheApplies(ctx)) {
+        // No key to hash and no reads to count: only the cache uses them.
+        const bool encoded = EncodeKeepingText(ctx, r);
+        if (encoded && !ctx.expr.AddrUsed) r.Operands.clear();
+        return encoded;
+    }
+    const TEncodingKey key(r.Operands.view(), r.InstrIndex, XmegaFamily(ctx));
+    if (const TCachedEncoding* e = ctx.isa.Cache.Find(key)) {
+        ReplayEncoding(ctx, r, *e);
+        return true;
     }
     const TReadsSnapshot before(ctx);
     bool addressUsed = false;
     const bool encoded = EncodeWithRetry(ctx, r, addressUsed);
     if (!encoded || ctx.expr.AddrUsed) return encoded;
-    if (cacheApplies && !addressUsed && before.ReadOnlyTheKey(ctx)) {
+    if (!addressUsed && before.ReadOnlyTheKey(ctx)) {
         const bool evaluated = ctx.isa.OperandEvaluations != before.evaluations;
         TCachedEncoding e;
         if (Recorded(ctx, r, r.Operands.size(), evaluated, e)) {

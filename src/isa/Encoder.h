@@ -44,6 +44,9 @@ bool EncodeInstructionText(Context& ctx, std::string_view text, int64_t& Value, 
 // encoding read nothing but the text, the row and the device family: the
 // record and the context end as the encoding left them.
 bool EncodeStatement(Context& ctx, TStatement& r);
+// EncodeStatement without the cache and with r.Operands left as they are,
+// whatever the outcome: for a walk that encodes a record only to look.
+bool EncodeKeepingText(Context& ctx, TStatement& r);
 
 // Leaves record r (its text still in Operands) and the scanner as the
 // successful encoding that `e` describes left them.
