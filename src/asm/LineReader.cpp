@@ -1,5 +1,6 @@
 #include "asm/LineReader.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,15 @@ void DefineRegisterNames(Context& ctx) {
     };
     for (int i = 0; i <= 31; ++i) define("R" + std::to_string(i) + " .EQU " + std::to_string(i));
     for (const char* line : kPointerNames) define(line);
+}
+
+// Room in the symbol table for the names a source of this size likely
+// defines, so that the table is not rebuilt as it fills. Only a guess: too few
+// costs the rebuilds; it is capped at the size of the statement table.
+void ReserveSymbolRoom(Context& ctx) {
+    constexpr size_t kSourceBytesPerName = 128;
+    const size_t guess = ctx.app.SourceFile.FileSize() / kSourceBytesPerName;
+    ctx.sym.SymbolDict.reserve(std::min<size_t>(guess, TStatementTable::Capacity));
 }
 
 // Characters that the comment cut, the line class and the unit name look for.
@@ -175,6 +185,7 @@ void ReadSourceLines(Context& ctx) {
     ctx.layout.InPhase = false;
     s.InPassTwo = false;
     s.LineNo = 0;
+    ReserveSymbolRoom(ctx);
     DefineRegisterNames(ctx);
 
     s.LineNo = 1;

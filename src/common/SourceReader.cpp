@@ -4,10 +4,23 @@
 
 namespace vantor {
 
+namespace {
+
+// The size of an open file, leaving it at its start; 0 when it cannot be told.
+size_t MeasureFile(std::FILE* file) {
+    if (std::fseek(file, 0, SEEK_END) != 0) return 0;
+    const long size = std::ftell(file);
+    std::rewind(file);
+    return size > 0 ? static_cast<size_t>(size) : 0;
+}
+
+}  // namespace
+
 bool SourceReader::Open(const std::string& path) {
     Close();
     file_ = std::fopen(path.c_str(), "rb");
     if (!file_) return false;
+    fileSize_ = MeasureFile(file_);
     if (!window_) {
         windowSize_ = size_t{1} << 16;
         window_.reset(new char[windowSize_]);
@@ -25,6 +38,7 @@ void SourceReader::Close() {
     if (file_) std::fclose(file_);
     file_ = nullptr;
     pos_ = end_ = 0;
+    fileSize_ = 0;
     eof_ = failed_ = false;
 }
 

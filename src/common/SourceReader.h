@@ -22,6 +22,9 @@ public:
 
     bool Open(const std::string& path);  // false when the file cannot be read
     bool IsOpen() const { return file_ != nullptr; }
+    // The file's size in bytes as found by Open; 0 when it could not be told.
+    // Only a hint for sizing tables: the lines are what counts.
+    size_t FileSize() const { return fileSize_; }
     void Close();
     // Next line without its line end; false at the end of the file.
     bool ReadLine(std::string& line);
@@ -60,6 +63,7 @@ private:
     // Left uninitialised: a short file touches only the pages its bytes fill.
     std::unique_ptr<char[]> window_;
     size_t windowSize_ = 0;
+    size_t fileSize_ = 0;
     size_t pos_ = 0, end_ = 0;  // the unread part of the window
     bool eof_ = false;
     bool failed_ = false;
