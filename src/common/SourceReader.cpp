@@ -23,7 +23,7 @@ bool SourceReader::Open(const std::string& path) {
     fileSize_ = MeasureFile(file_);
     if (!window_) {
         windowSize_ = size_t{1} << 16;
-        window_.reset(new char[windowSize_]);
+        window_.reset(new char[windowSize_ + 1]);
     }
     // A file that opens but cannot be read (a folder) fails here, not midway.
     Fill();
@@ -50,13 +50,14 @@ bool SourceReader::Fill() {
         pos_ = 0;
     }
     if (end_ == windowSize_) {
-        std::unique_ptr<char[]> wider(new char[2 * windowSize_]);
+        std::unique_ptr<char[]> wider(new char[2 * windowSize_ + 1]);
         std::memcpy(wider.get(), window_.get(), end_);
         window_ = std::move(wider);
         windowSize_ *= 2;
     }
     const size_t n = std::fread(window_.get() + end_, 1, windowSize_ - end_, file_);
     end_ += n;
+    window_[end_] = '\n';  // the stop byte after the last line
     if (n == 0) {
         eof_ = true;
         failed_ = std::ferror(file_) != 0;

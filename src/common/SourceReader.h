@@ -30,7 +30,10 @@ public:
     bool ReadLine(std::string& line);
     // The same without the copy: a view into the window, valid until the next
     // read, Close or Open. Inline for a line that is whole in the window, the
-    // case of nearly every line; the rest goes to NextLineAfter.
+    // case of nearly every line; the rest goes to NextLineAfter. The byte
+    // after the view is always '\n' or '\r' (its line end, or the stop byte
+    // after the window's data), so a scan of the line may stop on those
+    // without checking its length.
     bool NextLine(std::string_view& line) {
         if (file_) {
             const char* const begin = window_.get() + pos_;
@@ -61,6 +64,7 @@ private:
 
     std::FILE* file_ = nullptr;
     // Left uninitialised: a short file touches only the pages its bytes fill.
+    // One byte longer than windowSize_, for the stop byte after the data.
     std::unique_ptr<char[]> window_;
     size_t windowSize_ = 0;
     size_t fileSize_ = 0;
