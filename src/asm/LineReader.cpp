@@ -1,5 +1,7 @@
 #include "asm/LineReader.h"
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -28,6 +30,15 @@ void DefineRegisterNames(Context& ctx) {
     for (const char* line : kPointerNames) define(line);
 }
 
+// Room in the symbol table for the names a source of this size likely
+// defines, so that the table is not rebuilt as it fills. Only a guess: too few
+// costs the rebuilds; it is capped at the size of the statement table.
+void ReserveSymbolRoom(Context& ctx) {
+    constexpr size_t kSourceBytesPerName = 128;
+    const size_t guess = ctx.app.SourceFile.FileSize() / kSourceBytesPerName;
+    ctx.sym.SymbolDict.reserve(std::min<size_t>(guess, TStatementTable::Capacity));
+}
+
 // Characters that the comment cut, the line class and the unit name look for.
 struct LineMarks {
     size_t Semicolon = std::string_view::npos;  // the first of each
@@ -39,8 +50,8 @@ struct LineMarks {
 
 // Per character code: is it one that LineMarks records, and its form after
 // the letter-case step (upper case, TAB as blank), or 0 for a character that
-// needs a closer look: a mark, a quote, or 0 itself, which ends the string.
-// Those keep their form.
+// needs a closer look: a mark, a quote, 0 itself, which ends the string, or a
+// line end, which ends the copy of a line. Those keep their form.
 struct LineCharTable {
     bool Mark[256] = {};
     char Plain[256] = {};
@@ -54,6 +65,8 @@ struct LineCharTable {
         }
         Plain[static_cast<unsigned char>('\'')] = 0;
         Plain[static_cast<unsigned char>('"')] = 0;
+        Plain[static_cast<unsigned char>('\n')] = 0;
+        Plain[static_cast<unsigned char>('\r')] = 0;
     }
 };
 constexpr LineCharTable kLineChars;
@@ -135,6 +148,16 @@ int ClassOfCutLine(std::string_view line, size_t colon) {
     return LineIgnore;
 }
 
+// Gives text the length n, for characters about to be written over it: a cut
+// inlines, and only a longer line calls the library.
+void SizeText(std::string& text, size_t n) {
+    if (n <= text.size()) {
+        text.erase(n);
+    } else {
+        text.resize(n);
+    }
+}
+
 // One source line as CleanSourceLine and ClassifyLine leave it, in one copy:
 // the leading controls that ClassifyLine trims are never copied (they hold no
 // mark and no quote). LineIgnore for a line that is empty once cut
@@ -142,13 +165,19 @@ int ClassOfCutLine(std::string_view line, size_t colon) {
 int TakeSourceLine(ScannerState& s, std::string_view raw) {
     size_t begin = 0;
     while (begin < raw.size() && static_cast<unsigned char>(raw[begin]) < 33) ++begin;
-    AssignText(s.LineText, raw.substr(begin));
-    // Most lines are plain throughout. The string's terminating 0 ends the
-    // plain run, so it needs no bound.
+    const std::string_view line = raw.substr(begin);
+    SizeText(s.LineText, line.size());
+    // Most lines are plain throughout: they are copied and normalised in one
+    // go. The line end after the view ends the plain run, so it needs no bound.
     char* const text = &s.LineText[0];
+    const char* const from = line.data();
     size_t i = 0;
-    for (char plain; (plain = kLineChars.Plain[static_cast<unsigned char>(text[i])]) != 0; ++i) text[i] = plain;
-    const LineMarks marks = i < s.LineText.size() ? NormaliseAndMark(s.LineText, i) : LineMarks{};
+    for (char plain; (plain = kLineChars.Plain[static_cast<unsigned char>(from[i])]) != 0; ++i) text[i] = plain;
+    LineMarks marks;
+    if (i < line.size()) {
+        std::memcpy(text + i, from + i, line.size() - i);
+        marks = NormaliseAndMark(s.LineText, i);
+    }
     s.MayHoldPercent = marks.Percent;
     const size_t cut = CommentCut(s.LineText, marks);
     s.LineText.erase(cut);  // a cut, never longer: no call, unlike resize
@@ -175,6 +204,7 @@ void ReadSourceLines(Context& ctx) {
     ctx.layout.InPhase = false;
     s.InPassTwo = false;
     s.LineNo = 0;
+    ReserveSymbolRoom(ctx);
     DefineRegisterNames(ctx);
 
     s.LineNo = 1;

@@ -4,13 +4,26 @@
 
 namespace vantor {
 
+namespace {
+
+// The size of an open file, leaving it at its start; 0 when it cannot be told.
+size_t MeasureFile(std::FILE* file) {
+    if (std::fseek(file, 0, SEEK_END) != 0) return 0;
+    const long size = std::ftell(file);
+    std::rewind(file);
+    return size > 0 ? static_cast<size_t>(size) : 0;
+}
+
+}  // namespace
+
 bool SourceReader::Open(const std::string& path) {
     Close();
     file_ = std::fopen(path.c_str(), "rb");
     if (!file_) return false;
+    fileSize_ = MeasureFile(file_);
     if (!window_) {
         windowSize_ = size_t{1} << 16;
-        window_.reset(new char[windowSize_]);
+        window_.reset(new char[windowSize_ + 1]);
     }
     // A file that opens but cannot be read (a folder) fails here, not midway.
     Fill();
@@ -25,6 +38,7 @@ void SourceReader::Close() {
     if (file_) std::fclose(file_);
     file_ = nullptr;
     pos_ = end_ = 0;
+    fileSize_ = 0;
     eof_ = failed_ = false;
 }
 
@@ -36,13 +50,14 @@ bool SourceReader::Fill() {
         pos_ = 0;
     }
     if (end_ == windowSize_) {
-        std::unique_ptr<char[]> wider(new char[2 * windowSize_]);
+        std::unique_ptr<char[]> wider(new char[2 * windowSize_ + 1]);
         std::memcpy(wider.get(), window_.get(), end_);
         window_ = std::move(wider);
         windowSize_ *= 2;
     }
     const size_t n = std::fread(window_.get() + end_, 1, windowSize_ - end_, file_);
     end_ += n;
+    window_[end_] = '\n';  // the stop byte after the last line
     if (n == 0) {
         eof_ = true;
         failed_ = std::ferror(file_) != 0;

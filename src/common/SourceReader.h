@@ -22,12 +22,18 @@ public:
 
     bool Open(const std::string& path);  // false when the file cannot be read
     bool IsOpen() const { return file_ != nullptr; }
+    // The file's size in bytes as found by Open; 0 when it could not be told.
+    // Only a hint for sizing tables: the lines are what counts.
+    size_t FileSize() const { return fileSize_; }
     void Close();
     // Next line without its line end; false at the end of the file.
     bool ReadLine(std::string& line);
     // The same without the copy: a view into the window, valid until the next
     // read, Close or Open. Inline for a line that is whole in the window, the
-    // case of nearly every line; the rest goes to NextLineAfter.
+    // case of nearly every line; the rest goes to NextLineAfter. The byte
+    // after the view is always '\n' or '\r' (its line end, or the stop byte
+    // after the window's data), so a scan of the line may stop on those
+    // without checking its length.
     bool NextLine(std::string_view& line) {
         if (file_) {
             const char* const begin = window_.get() + pos_;
@@ -58,8 +64,10 @@ private:
 
     std::FILE* file_ = nullptr;
     // Left uninitialised: a short file touches only the pages its bytes fill.
+    // One byte longer than windowSize_, for the stop byte after the data.
     std::unique_ptr<char[]> window_;
     size_t windowSize_ = 0;
+    size_t fileSize_ = 0;
     size_t pos_ = 0, end_ = 0;  // the unread part of the window
     bool eof_ = false;
     bool failed_ = false;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "e2e/RunTool.h"
@@ -22,6 +23,19 @@ std::vector<std::string> ReadAll(const std::string& path) {
     while (reader.ReadLine(line)) lines.push_back(line);
     EXPECT_FALSE(reader.Failed());
     return lines;
+}
+
+// Reads the lines as views, checking what the reader promises about each:
+// the byte after it is a line end or the stop byte. Also the file's size.
+void CheckViews(const std::string& path, size_t size, const char* name) {
+    SourceReader reader;
+    ASSERT_TRUE(reader.Open(path));
+    EXPECT_EQ(reader.FileSize(), size) << name;
+    std::string_view line;
+    while (reader.NextLine(line)) {
+        const char after = line.data()[line.size()];
+        EXPECT_TRUE(after == '\n' || after == '\r') << name;
+    }
 }
 
 struct WindowCase {
@@ -42,6 +56,7 @@ std::vector<WindowCase> Cases() {
         {"LineAcrossTheEdge", fill + "z\n" + "tail\n", {fill + "z", "tail"}},
         {"LineLongerThanTheWindow", "a\n" + longLine + "\r\nend", {"a", longLine, "end"}},
         {"BytesAbove127", "\xE4\xFF\n\x80", {"\xE4\xFF", "\x80"}},
+        {"LoneCrAtTheEnd", "x\r", {"x"}},
     };
 }
 
@@ -50,6 +65,7 @@ TEST(SourceReader, LinesComeOutWhereverTheWindowEdgesFall) {
     for (const WindowCase& c : Cases()) {
         dir.Write("s.asm", c.text);
         EXPECT_EQ(ReadAll(dir / "s.asm"), c.lines) << c.name;
+        CheckViews(dir / "s.asm", c.text.size(), c.name);
     }
 }
 
