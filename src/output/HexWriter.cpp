@@ -86,7 +86,7 @@ inline void AddByte(Context& ctx, int32_t address, uint8_t byte, bool gap) {
 
 // The bytes below the check end are the run's first ones, those from the
 // boot start on its last ones.
-void CountRunStatistics(HexState& h, const LayoutState& lay, int32_t address, const uint8_t* bytes, int32_t count) {
+void SumRunStatistics(HexState& h, const LayoutState& lay, int32_t address, const uint8_t* bytes, int32_t count) {
     if (count <= 0) return;
     const auto clamped = [count](int64_t n) { return static_cast<int32_t>(std::clamp<int64_t>(n, 0, count)); };
     const int32_t flash = clamped(static_cast<int64_t>(lay.FlashCheckEnd) - address);
@@ -103,7 +103,7 @@ void CountRunStatistics(HexState& h, const LayoutState& lay, int32_t address, co
 bool WriteHexByte(Context& ctx, int32_t address, uint8_t byte) {
     HexState& h = ctx.hex;
     int32_t& loc = ctx.layout.LocCounter;
-    if (RunCounts(ctx.layout, address, 1)) CountRunStatistics(h, ctx.layout, address, &byte, 1);
+    CountRunStatistics(h, ctx.layout, address, &byte, 1);
     const bool gap = address != loc;
 
     if (address < 0 || address >= HexState::AddressLimit) {
@@ -123,7 +123,7 @@ bool WriteHexByte(Context& ctx, int32_t address, uint8_t byte) {
 bool WriteHexRun(Context& ctx, int32_t address, const uint8_t* bytes, int32_t count) {
     if (AppendToOpenRecord(ctx.hex, ctx.layout, address, bytes, count)) return false;
     const bool gap = address != ctx.layout.LocCounter;
-    if (RunCounts(ctx.layout, address, count)) CountRunStatistics(ctx.hex, ctx.layout, address, bytes, count);
+    CountRunStatistics(ctx.hex, ctx.layout, address, bytes, count);
     // The bytes go into the record in pieces that fill it up or reach a 64 KiB boundary.
     HexState& h = ctx.hex;
     for (int32_t i = 0; i < count;) {

@@ -18,14 +18,18 @@ bool WriteHexByte(Context& ctx, int32_t address, uint8_t byte);
 bool WriteHexRun(Context& ctx, int32_t address, const uint8_t* bytes, int32_t count);
 void FinishHexFile(Context& ctx);
 
-// The check-sum statistics of a run of bytes at `address`.
-void CountRunStatistics(HexState& h, const LayoutState& lay, int32_t address, const uint8_t* bytes, int32_t count);
+// The check-sum statistics of a run of bytes at `address`, for a run that has
+// a byte to count.
+void SumRunStatistics(HexState& h, const LayoutState& lay, int32_t address, const uint8_t* bytes, int32_t count);
 
-// Whether any byte of the run counts for a statistic: most code lies above the
-// check end and below the boot start, and the test is cheaper than the count.
-inline bool RunCounts(const LayoutState& lay, int32_t address, int32_t count) {
-    return static_cast<int64_t>(address) < lay.FlashCheckEnd || lay.BootApp ||
-           static_cast<int64_t>(lay.BootStart) - address < count;
+// The check-sum statistics of a run of bytes at `address`. Most code lies above
+// the check end and below the boot start: the inline test is cheaper than the sum.
+inline void CountRunStatistics(HexState& h, const LayoutState& lay, int32_t address, const uint8_t* bytes,
+                               int32_t count) {
+    if (static_cast<int64_t>(address) < lay.FlashCheckEnd || lay.BootApp ||
+        static_cast<int64_t>(lay.BootStart) - address < count) {
+        SumRunStatistics(h, lay, address, bytes, count);
+    }
 }
 
 // The usual case of WriteHexRun, kept inline for the output pass: bytes that
@@ -38,7 +42,7 @@ inline bool AppendToOpenRecord(HexState& h, LayoutState& lay, int32_t address, c
         offset + count > 0x10000 || address < 0 || end > HexState::AddressLimit || count <= 0)
         return false;
     std::memcpy(h.HexBytes + h.HexCount, bytes, static_cast<size_t>(count));
-    if (RunCounts(lay, address, count)) CountRunStatistics(h, lay, address, bytes, count);
+    CountRunStatistics(h, lay, address, bytes, count);
     h.HexCount += count;
     lay.LocCounter = static_cast<int32_t>(end);
     return true;
