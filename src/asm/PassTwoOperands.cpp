@@ -110,16 +110,13 @@ TSettledEncoding Recorded(const Context& ctx, const TStatement& r, std::string_v
         return e;
     }
     e.Address = r.Address;
-    e.Value = r.Value;
-    e.Extra = r.Extra;
-    e.Row = r.InstrIndex;
     e.AddrUsed = ctx.expr.AddrUsed;
-    e.LastSymKind = ctx.expr.LastSymKind;
-    if (Fits(e.Size, r.Size) && Fits(e.OperandStart, start) && Fits(e.MnemonicLength, mnemonic.size()) &&
-        Fits(e.LinePos, ctx.scan.LinePos) && Fits(e.LookupFailures, ctx.expr.LookupFailures - before.lookupFailures) &&
+    const int64_t evaluations = ctx.isa.OperandEvaluations - before.operandEvaluations;
+    if (RecordEncoding(ctx, r, text.size(), evaluations > 0, e.Encoding) &&
+        Fits(e.LookupFailures, ctx.expr.LookupFailures - before.lookupFailures) &&
         Fits(e.LocationReads, ctx.expr.LocationReads - before.locationReads) &&
         Fits(e.FormulaLocationReads, ctx.isa.FormulaLocationReads - before.formulaLocationReads) &&
-        Fits(e.OperandEvaluations, ctx.isa.OperandEvaluations - before.operandEvaluations)) {
+        Fits(e.OperandEvaluations, evaluations)) {
         e.Record = &r;
     }
     return e;
@@ -133,17 +130,7 @@ bool TakeSettled(Context& ctx, TStatement& r) {
     if (p2.SettledTaken >= p2.Settled.size()) return false;
     const TSettledEncoding& e = p2.Settled[p2.SettledTaken++];
     if (e.Record != &r || e.Address != r.Address) return false;
-    TCachedEncoding encoding;
-    encoding.Value = e.Value;
-    encoding.Extra = e.Extra;
-    encoding.Size = e.Size;
-    encoding.FinalRow = e.Row;
-    encoding.OperandStart = e.OperandStart;
-    encoding.MnemonicLength = e.MnemonicLength;
-    encoding.LinePos = e.LinePos;
-    encoding.SetsLastSymKind = e.OperandEvaluations > 0;
-    encoding.LastSymKind = e.LastSymKind;
-    ReplayEncoding(ctx, r, encoding);
+    ReplayEncoding(ctx, r, e.Encoding);
     ctx.expr.LookupFailures += e.LookupFailures;
     ctx.expr.LocationReads += e.LocationReads;
     ctx.isa.FormulaLocationReads += e.FormulaLocationReads;

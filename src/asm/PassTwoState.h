@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "isa/EncodingCache.h"
+
 namespace vantor {
 
 struct TStatement;
@@ -31,13 +33,10 @@ struct TSectHead {
 // do not fit these fields is not kept.
 struct TSettledEncoding {
     const TStatement* Record = nullptr;
-    int64_t Value = 0;
-    int32_t Address = 0, Extra = 0, Row = 0;
-    uint16_t OperandStart = 0, LinePos = 0;
-    uint8_t MnemonicLength = 0, Size = 0;
+    TCachedEncoding Encoding;
+    int32_t Address = 0;
     uint8_t LookupFailures = 0, LocationReads = 0, FormulaLocationReads = 0, OperandEvaluations = 0;
     bool AddrUsed = false;
-    char LastSymKind = ' ';
 };
 
 struct PassTwoState {

@@ -82,8 +82,9 @@ bool Fits(int64_t value) {
     return value >= std::numeric_limits<T>::min() && value <= std::numeric_limits<T>::max();
 }
 
-// The encoding just made, for the cache; false when a number does not fit it.
-bool Recorded(const Context& ctx, const TStatement& r, size_t textLength, bool evaluated, TCachedEncoding& e) {
+}  // namespace
+
+bool RecordEncoding(const Context& ctx, const TStatement& r, size_t textLength, bool evaluated, TCachedEncoding& e) {
     const auto operandStart = static_cast<int64_t>(textLength - ctx.scan.LineText.size());
     const auto mnemonicLength = static_cast<int64_t>(ctx.isa.CurrentMnemonic.size());
     if (!Fits<uint16_t>(operandStart) || !Fits<uint16_t>(ctx.scan.LinePos) || !Fits<uint8_t>(r.Size) ||
@@ -101,8 +102,6 @@ bool Recorded(const Context& ctx, const TStatement& r, size_t textLength, bool e
     e.LastSymKind = ctx.expr.LastSymKind;
     return true;
 }
-
-}  // namespace
 
 void ReplayEncoding(Context& ctx, TStatement& r, const TCachedEncoding& e) {
     const char* text = r.Operands.data();
@@ -144,7 +143,7 @@ bool EncodeStatement(Context& ctx, TStatement& r) {
     if (!addressUsed && before.ReadOnlyTheKey(ctx)) {
         const bool evaluated = ctx.isa.OperandEvaluations != before.evaluations;
         TCachedEncoding e;
-        if (Recorded(ctx, r, r.Operands.size(), evaluated, e)) {
+        if (RecordEncoding(ctx, r, r.Operands.size(), evaluated, e)) {
             TEncodingCache& cache = ctx.isa.Cache;
             if (cache.Empty()) cache.Reserve(static_cast<size_t>(ctx.stmt.StatementCount));
             cache.Add(key, e);

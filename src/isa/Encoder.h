@@ -48,6 +48,10 @@ bool EncodeStatement(Context& ctx, TStatement& r);
 // whatever the outcome: for a walk that encodes a record only to look.
 bool EncodeKeepingText(Context& ctx, TStatement& r);
 
+// The successful encoding of record r just made from a text of `textLength`
+// characters, as ReplayEncoding takes it; `evaluated` tells whether an operand
+// was evaluated. False when a number does not fit its small fields.
+bool RecordEncoding(const Context& ctx, const TStatement& r, size_t textLength, bool evaluated, TCachedEncoding& e);
 // Leaves record r (its text still in Operands) and the scanner as the
 // successful encoding that `e` describes left them.
 void ReplayEncoding(Context& ctx, TStatement& r, const TCachedEncoding& e);
