@@ -75,8 +75,8 @@ void PlaceRecord(Context& ctx, TStatement& r, TWalkMode mode) {
     }
 }
 
-// Step B: the record's operands, with the scanner on them.
-void FinishOperands(Context& ctx, TStatement& r, TWalkMode mode) {
+// Step B: the operands of record `number`, with the scanner on them.
+void FinishOperands(Context& ctx, TStatement& r, int32_t number, TWalkMode mode) {
     const bool final = mode == TWalkMode::Final;
     // An address equate resolved before pass two is looked at again while
     // settling: its operand may name a label that has moved since.
@@ -84,7 +84,7 @@ void FinishOperands(Context& ctx, TStatement& r, TWalkMode mode) {
     if (r.Operands.empty() && !reopenedWordAddress) return;
     ctx.scan.LineNo = r.SrcLine;
     if (r.Kind == 'O') {
-        FinishInstruction(ctx, r, mode);  // the encoder sets the scanner up itself
+        FinishInstruction(ctx, r, number, mode);  // the encoder sets the scanner up itself
         return;
     }
     SetLine(ctx, r.Operands);
@@ -140,7 +140,7 @@ int32_t WalkRecords(Context& ctx, TWalkMode mode) {
         const int64_t oldValue = r.Value;
         const char oldKind = r.Kind;
         PlaceRecord(ctx, r, mode);
-        FinishOperands(ctx, r, mode);
+        FinishOperands(ctx, r, i, mode);
         // What a name lookup reads of a record, or a size that moves the records
         // behind it, changed: later encodings of the settling walk no longer stand.
         if (mode == TWalkMode::Final && !settled.empty() &&

@@ -99,7 +99,8 @@ bool Fits(Field& field, Value value) {
 // A settling walk's successful encoding of `r` from `text`, as far as the final
 // walk can take it over: the scanner must end on the text's operand part with
 // the mnemonic just before it, and nothing may have been reported.
-TSettledEncoding Recorded(const Context& ctx, const TStatement& r, std::string_view text, const TReadCounts& before) {
+TSettledEncoding Recorded(const Context& ctx, const TStatement& r, int32_t number, std::string_view text,
+                          const TReadCounts& before) {
     TSettledEncoding e;
     const std::string& operands = ctx.scan.LineText;
     const std::string& mnemonic = ctx.isa.CurrentMnemonic;
@@ -117,7 +118,7 @@ TSettledEncoding Recorded(const Context& ctx, const TStatement& r, std::string_v
         Fits(e.LocationReads, ctx.expr.LocationReads - before.locationReads) &&
         Fits(e.FormulaLocationReads, ctx.isa.FormulaLocationReads - before.formulaLocationReads) &&
         Fits(e.OperandEvaluations, evaluations)) {
-        e.Record = &r;
+        e.RecordNumber = number;
     }
     return e;
 }
@@ -125,11 +126,11 @@ TSettledEncoding Recorded(const Context& ctx, const TStatement& r, std::string_v
 // The final walk's encoding of `r` when the last settling walk made it with
 // what the final walk would read: the record and the context end as a fresh
 // successful encoding leaves them.
-bool TakeSettled(Context& ctx, TStatement& r) {
+bool TakeSettled(Context& ctx, TStatement& r, int32_t number) {
     auto& p2 = ctx.pass2;
     if (p2.SettledTaken >= p2.Settled.size()) return false;
     const TSettledEncoding& e = p2.Settled[p2.SettledTaken++];
-    if (e.Record != &r || e.Address != r.Address) return false;
+    if (e.RecordNumber != number || e.Address != r.Address) return false;
     ReplayEncoding(ctx, r, e.Encoding);
     ctx.expr.LookupFailures += e.LookupFailures;
     ctx.expr.LocationReads += e.LocationReads;
@@ -153,7 +154,7 @@ void FinishEquate(Context& ctx, TStatement& r) {
 }
 
 // EncodeStatement prepares the scanner on the record's text itself.
-void FinishInstruction(Context& ctx, TStatement& r, TWalkMode mode) {
+void FinishInstruction(Context& ctx, TStatement& r, int32_t number, TWalkMode mode) {
     ctx.expr.AddrUsed = false;
     if (mode == TWalkMode::Settle) {
         // Only the size matters here; the record stays open for the final walk,
@@ -163,13 +164,13 @@ void FinishInstruction(Context& ctx, TStatement& r, TWalkMode mode) {
         const int32_t extra = r.Extra, row = r.InstrIndex;
         const TReadCounts before(ctx);
         const bool encoded = EncodeKeepingText(ctx, r);
-        ctx.pass2.Settled.push_back(encoded ? Recorded(ctx, r, r.Operands.view(), before) : TSettledEncoding{});
+        ctx.pass2.Settled.push_back(encoded ? Recorded(ctx, r, number, r.Operands.view(), before) : TSettledEncoding{});
         r.Value = value;
         r.Extra = extra;
         r.InstrIndex = row;
         return;
     }
-    if (TakeSettled(ctx, r)) return;
+    if (TakeSettled(ctx, r, number)) return;
     // Every address is final now, so a success finishes the record whatever
     // AddrUsed says.
     if (EncodeStatement(ctx, r)) r.Operands.clear();

@@ -9,8 +9,6 @@
 
 namespace vantor {
 
-struct TStatement;
-
 // One memory section (the object file writes one header per section).
 struct TSectHead {
     std::string sName;
@@ -28,12 +26,13 @@ struct TSectHead {
 };
 
 // What encoding an instruction did to the record and the context, as the last
-// settling walk saw it; Record is null when the final walk must encode again.
-// Kept small (one per label-dependent instruction): an encoding whose numbers
-// do not fit these fields is not kept.
+// settling walk saw it; RecordNumber (the record's index in the statement
+// table) is 0 when the final walk must encode again. Kept small (one per
+// label-dependent instruction): an encoding whose numbers do not fit these
+// fields is not kept.
 struct TSettledEncoding {
-    const TStatement* Record = nullptr;
     TCachedEncoding Encoding;
+    int32_t RecordNumber = 0;
     int32_t Address = 0;
     uint8_t LookupFailures = 0, LocationReads = 0, FormulaLocationReads = 0, OperandEvaluations = 0;
     bool AddrUsed = false;

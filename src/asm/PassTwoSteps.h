@@ -19,7 +19,8 @@ void OpenSection(Context& ctx, const TStatement& r, int32_t previousEnd);
 
 // Step B of pass two for the record kinds whose operands pass two completes.
 void FinishEquate(Context& ctx, TStatement& r);
-void FinishInstruction(Context& ctx, TStatement& r, TWalkMode mode);
+// `number` is the record's index in the statement table.
+void FinishInstruction(Context& ctx, TStatement& r, int32_t number, TWalkMode mode);
 void RepackData(Context& ctx, TStatement& r);
 void FinishWordAddress(Context& ctx, TStatement& r, TWalkMode mode);
 void PlaceRomStruct(Context& ctx, TStatement& r, TWalkMode mode);

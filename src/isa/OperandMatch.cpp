@@ -20,11 +20,26 @@ namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
+// The sum of the steps from `next` on that add or subtract a number; `next`
+// ends on the first other step.
+uint32_t SumOfNumbers(const std::vector<TFormulaCode::Step>& steps, size_t& next) {
+    uint32_t sum = 0;
+    for (; next < steps.size(); ++next) {
+        const TFormulaCode::Step& step = steps[next];
+        if (!step.immediate || (step.op != TFormulaCode::Add && step.op != TFormulaCode::Sub)) break;
+        const auto n = static_cast<uint32_t>(step.value);
+        sum = step.op == TFormulaCode::Add ? sum + n : sum - n;
+    }
+    return sum;
+}
+
 // A formula parsed once. One that reads neither # nor $ and reports nothing
 // is its value; one that is # or $ plus or minus numbers (a range bound such
-// as "$-126") is that value plus their sum, without the step machine.
+// as "$-126") is that value plus their sum, and a branch target's bits such as
+// "((#-$-2)&FEH)<2" are # minus $ plus the numbers, masked and shifted: neither
+// needs the step machine.
 struct TBoundCode {
-    enum Shape { Constant, OperandPlus, LocationPlus, Steps };
+    enum Shape { Constant, OperandPlus, LocationPlus, Relative, Steps };
     explicit TBoundCode(const char* text) : code(CompileFormula(text)) {
         if (!code.errors.empty()) return;
         if (!code.readsOperand && !code.readsLocation) {
@@ -32,17 +47,37 @@ struct TBoundCode {
             value = EvaluateSteps(code, 0, 0);
             return;
         }
-        uint32_t sum = 0;
-        for (size_t i = 1; i < code.steps.size(); ++i) {
-            const TFormulaCode::Step& step = code.steps[i];
-            if (!step.immediate || (step.op != TFormulaCode::Add && step.op != TFormulaCode::Sub)) return;
-            const auto n = static_cast<uint32_t>(step.value);
-            sum = step.op == TFormulaCode::Add ? sum + n : sum - n;
+        size_t next = 1;
+        const uint32_t sum = SumOfNumbers(code.steps, next);
+        const TFormulaCode::Op first = code.steps[0].op;
+        if (next == code.steps.size() && (first == TFormulaCode::PushOperand || first == TFormulaCode::PushLoc)) {
+            shape = first == TFormulaCode::PushOperand ? OperandPlus : LocationPlus;
+            value = static_cast<int32_t>(sum);
+        } else if (IsRelative()) {
+            shape = Relative;
         }
-        if (code.steps[0].op == TFormulaCode::PushOperand) shape = OperandPlus;
-        else if (code.steps[0].op == TFormulaCode::PushLoc) shape = LocationPlus;
-        else return;
+    }
+    // Sets value, mask and the shift for a Relative formula.
+    bool IsRelative() {
+        const std::vector<TFormulaCode::Step>& steps = code.steps;
+        if (steps.size() < 5 || steps[0].op != TFormulaCode::PushOperand || steps[1].op != TFormulaCode::PushLoc ||
+            steps[2].op != TFormulaCode::Sub || steps[2].immediate) {
+            return false;
+        }
+        size_t next = 3;
+        const uint32_t sum = SumOfNumbers(steps, next);
+        if (steps.size() != next + 2) return false;
+        const TFormulaCode::Step& masking = steps[next];
+        const TFormulaCode::Step& shifting = steps[next + 1];
+        if (!masking.immediate || masking.op != TFormulaCode::And || !shifting.immediate ||
+            (shifting.op != TFormulaCode::Shl && shifting.op != TFormulaCode::Shr)) {
+            return false;
+        }
         value = static_cast<int32_t>(sum);
+        mask = static_cast<uint32_t>(masking.value);
+        shift = static_cast<uint32_t>(shifting.value) & 31u;
+        shiftsLeft = shifting.op == TFormulaCode::Shl;
+        return true;
     }
     int32_t Value(Context& ctx, int32_t operand) const {
         switch (shape) {
@@ -51,12 +86,20 @@ struct TBoundCode {
             case LocationPlus:
                 ++ctx.isa.FormulaLocationReads;  // as RunFormula counts it
                 return static_cast<int32_t>(static_cast<uint32_t>(ctx.layout.LocCounter) + static_cast<uint32_t>(value));
+            case Relative: {
+                ++ctx.isa.FormulaLocationReads;
+                const uint32_t bits = (static_cast<uint32_t>(operand) - static_cast<uint32_t>(ctx.layout.LocCounter) +
+                                       static_cast<uint32_t>(value)) & mask;
+                return static_cast<int32_t>(shiftsLeft ? bits << shift : bits >> shift);
+            }
             default: return RunFormula(ctx, code, operand);
         }
     }
     TFormulaCode code;
     Shape shape = Steps;
     int32_t value = 0;
+    uint32_t mask = 0, shift = 0;  // Relative
+    bool shiftsLeft = false;
 };
 
 // A field's three formulas, parsed once: they run for every operand tried.

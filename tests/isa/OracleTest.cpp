@@ -15,6 +15,7 @@
 #include "asm/Scanner.h"
 #include "e2e/RunTool.h"
 #include "isa/Encoder.h"
+#include "isa/FieldFormula.h"
 #include "isa/EncoderTestKit.h"
 #include "isa/InstrTable.h"
 #include "isa/OperandMatch.h"
@@ -220,6 +221,29 @@ TEST_F(Oracle, RangeEdgesOfEveryField) {
             SetLine(*ctx, OurOperand(f.kind, v));
             int32_t bits = 0;
             EXPECT_EQ(MatchFieldOperand(*ctx, field, bits), admitted) << "field " << field << " " << ctx->scan.LineText;
+        }
+    }
+}
+
+// A field's bits and its reads of $ are those of its formulas' steps, whichever
+// shortcut computes them, at any address.
+TEST_F(Oracle, FieldBitsAreTheFormulasOwn) {
+    for (int field = 1; field <= FieldCount; ++field) {
+        const FieldShape& f = kFields[field];
+        const TOperandField& row = OperandFieldTable[field];
+        int64_t locationReads = 0;
+        for (const char* text : {row.Formula, row.Minimum, row.Maximum}) locationReads += CompileFormula(text).readsLocation;
+        for (const int32_t loc : {0, kLoc, 0x7FFFE}) {
+            for (const int64_t v : {f.lo, (f.lo + f.hi) / 2, f.hi}) {
+                ctx->layout.LocCounter = loc;
+                SetLine(*ctx, OurOperand(f.kind, v));
+                const int64_t readsBefore = ctx->isa.FormulaLocationReads;
+                int32_t bits = 0;
+                MatchFieldOperand(*ctx, field, bits);
+                const auto operand = static_cast<int32_t>(Absolute(f.kind, v));
+                EXPECT_EQ(bits, EvaluateSteps(CompileFormula(row.Formula), operand, loc)) << "field " << field << " at " << loc;
+                EXPECT_EQ(ctx->isa.FormulaLocationReads - readsBefore, locationReads) << "field " << field;
+            }
         }
     }
 }
