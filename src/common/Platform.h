@@ -43,6 +43,10 @@ bool ReadFileBytes(const std::string& path, std::string& bytes);
 // False when the file could not be written.
 bool ReplaceFileAtomically(const std::string& path, const std::string& bytes);
 
+// A huge page costs about what a dozen small-page faults cost (the system
+// clears it whole): it pays from about this many bytes written on.
+constexpr std::size_t kHugePageWorthBytes = std::size_t{64} << 10;
+
 // Address space for one of the run's large tables: `bytes` reserved in one piece,
 // zero-filled and backed by memory only where written, so a table can grow in
 // place without moving and a small run pays for the pages it touches only.
@@ -51,6 +55,7 @@ bool ReplaceFileAtomically(const std::string& path, const std::string& bytes);
 // run would otherwise spend a third of its time faulting its tables in.
 // Returns nullptr when the space cannot be reserved.
 void* ReserveRegion(std::size_t bytes, std::size_t smallBytes);
-void ReleaseRegion(void* base, std::size_t bytes);
+// Gives back a region, named by the arguments it was reserved with.
+void ReleaseRegion(void* base, std::size_t bytes, std::size_t smallBytes);
 
 }  // namespace vantor

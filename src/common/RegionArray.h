@@ -38,9 +38,14 @@ public:
     }
     void clear() {
         for (size_t i = size_; i > 0; --i) items_[i - 1].~T();
-        ReleaseRegion(items_, capacity_ * sizeof(T));
+        ReleaseRegion(items_, capacity_ * sizeof(T), smallCount_ * sizeof(T));
         items_ = nullptr;
         size_ = 0;
+    }
+    // clear(), and the next region keeps `smallCount` elements on ordinary pages.
+    void reset(size_t smallCount) {
+        clear();
+        smallCount_ = smallCount;
     }
 
 private:
