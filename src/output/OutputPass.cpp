@@ -172,6 +172,7 @@ void WriteImage(Context& ctx) {
     lineNo = 1;
     Cursor cursor(ctx);
     ResetPass(ctx);
+    ReserveImage(ctx);
 
     // Nothing in this pass reads the scanner's text, so the line is not copied
     // there: it is only listed, from a view into the source.
