@@ -93,8 +93,8 @@ void EmitBytes(Context& ctx, const uint8_t* bytes, int32_t count) {
 }
 
 void ReserveImage(Context& ctx) {
-    // The code's end as pass one left it is about the image's length.
-    if (static_cast<size_t>(std::max(ctx.layout.CodeEnd, 0)) >= kHugePageWorthBytes)
+    // Where pass two's counter stopped is about the image's length.
+    if (static_cast<size_t>(std::max(ctx.layout.LocCounter, 0)) >= kHugePageWorthBytes)
         ctx.out.ImageBuffer.reserve(kCapacity);
 }
 

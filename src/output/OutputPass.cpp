@@ -171,8 +171,8 @@ void WriteImage(Context& ctx) {
     int32_t& lineNo = ctx.scan.LineNo;
     lineNo = 1;
     Cursor cursor(ctx);
-    ResetPass(ctx);
     ReserveImage(ctx);
+    ResetPass(ctx);
 
     // Nothing in this pass reads the scanner's text, so the line is not copied
     // there: it is only listed, from a view into the source.
