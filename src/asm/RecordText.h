@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <cstring>
-#include <memory>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -56,8 +55,9 @@ public:
         return p;
     }
 
-    // A source of this size surely has texts enough to fill a huge page:
-    // from here on every chunk is one.
+    // Sizes the chunks for a source of `sourceBytes` bytes: one that surely
+    // has long texts enough to fill a huge page takes huge pages from its
+    // first chunk on. About one source byte in eight goes into a long text.
     void ExpectSource(size_t sourceBytes) {
         constexpr size_t kSourceBytesPerTextByte = 8;
         if (sourceBytes / kSourceBytesPerTextByte >= kHugePageWorthBytes) chunkSize_ = kLargeChunkSize;

@@ -25,9 +25,9 @@ void TStatementTable::Reserve(int32_t i) {
 }
 
 void TStatementTable::Clear(size_t sourceBytes) {
-    // A source that surely makes more records than a huge page costs in small
-    // pages takes huge pages from its first record on. Few sources spend more
-    // bytes than this on a statement.
+    // A source that surely makes records enough to be worth a huge page puts
+    // them all on huge pages; the small pages are for small sources. Few
+    // sources spend more bytes than this on a statement.
     constexpr size_t kSourceBytesPerStatement = 32;
     const size_t tableBytes = sourceBytes / kSourceBytesPerStatement * sizeof(TStatement);
     records_.reset(tableBytes >= kHugePageWorthBytes ? 0 : kSmallRecords);

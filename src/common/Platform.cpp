@@ -117,7 +117,8 @@ std::size_t RoundUp(std::size_t n, std::size_t unit) { return (n + unit - 1) / u
 
 struct RegionLayout {
     std::size_t SmallBytes;  // on small pages, in whole pages (munmap takes whole pages)
-    std::size_t Span;        // the rest in whole huge pages: a partial one would get small pages
+    // All of it: the small part, then whole huge pages (a partial one would get small pages).
+    std::size_t Span;
 };
 
 RegionLayout LayOutRegion(std::size_t bytes, std::size_t smallBytes) {
