@@ -68,9 +68,9 @@ private:
         char* Bytes;
         size_t Size;
     };
-    // The first chunk comes from the heap. A run that outgrows it has many
-    // texts: its later chunks are regions of huge pages.
-    static constexpr size_t kSmallChunkSize = 32768;
+    // Chunks come from the heap unless the source is large enough to fill
+    // huge pages with texts.
+    static constexpr size_t kSmallChunkSize = 65536;
     static constexpr size_t kLargeChunkSize = size_t{2} << 20;
     static_assert(kSmallChunkSize < kHugePageWorthBytes && kLargeChunkSize >= kHugePageWorthBytes);
 
@@ -80,7 +80,6 @@ private:
         chunks_.push_back({TRegionAllocator<char>().allocate(size), size});
         free_ = chunks_.back().Bytes;
         left_ = size;
-        chunkSize_ = kLargeChunkSize;
     }
 
     std::vector<Chunk> chunks_;

@@ -44,8 +44,9 @@ bool ReadFileBytes(const std::string& path, std::string& bytes);
 bool ReplaceFileAtomically(const std::string& path, const std::string& bytes);
 
 // A huge page costs about what a dozen small-page faults cost (the system
-// clears it whole): it pays from about this many bytes written on.
-constexpr std::size_t kHugePageWorthBytes = std::size_t{64} << 10;
+// clears it whole), but it adds all of its 2 MiB to the run's memory: a
+// buffer takes one only when it fills at least a quarter of it.
+constexpr std::size_t kHugePageWorthBytes = std::size_t{512} << 10;
 
 // Address space for one of the run's large tables: `bytes` reserved in one piece,
 // zero-filled and backed by memory only where written, so a table can grow in
