@@ -33,9 +33,10 @@ std::string RunFileName(const Context& ctx, const std::string& ext) {
 }  // namespace
 
 void OpenRunFiles(Context& ctx) {
-    ctx.stmt.StatementTable.Clear();
-    ctx.stmt.StatementCount = 1;
     ctx.app.SourceFile.Open(ctx.app.SourceFileName);
+    ctx.stmt.StatementTable.Clear(ctx.app.SourceFile.FileSize());
+    ctx.stmt.RecordTexts.ExpectSource(ctx.app.SourceFile.FileSize());
+    ctx.stmt.StatementCount = 1;
 
     const std::string errName = RunFileName(ctx, ".err");
     if (!ctx.app.ErrFile.Create(errName)) ReportError(ctx, "File " + errName + " not writeable");

@@ -2,11 +2,12 @@
 
 #include <cstdint>
 #include <cstring>
-#include <memory>
 #include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "common/RegionArray.h"
 
 namespace vantor {
 
@@ -34,10 +35,17 @@ inline void MoveShortText(char* to, const char* from, size_t n) {
 }
 
 // Room for the long texts of a run's records, handed out from chunks that
-// live as long as the arena: one heap block per chunk instead of per text, and
+// live as long as the arena: one block per chunk instead of per text, and
 // nothing to free text by text at the end.
 class TTextArena {
 public:
+    TTextArena() = default;
+    TTextArena(const TTextArena&) = delete;
+    TTextArena& operator=(const TTextArena&) = delete;
+    ~TTextArena() {
+        for (const Chunk& chunk : chunks_) TRegionAllocator<char>().deallocate(chunk.Bytes, chunk.Size);
+    }
+
     // n bytes that stay in place until the arena goes.
     char* Take(size_t n) {
         if (n > left_) NewChunk(n);
@@ -47,17 +55,35 @@ public:
         return p;
     }
 
+    // Sizes the chunks for a source of `sourceBytes` bytes: one that surely
+    // has long texts enough to fill a huge page takes huge pages from its
+    // first chunk on. About one source byte in eight goes into a long text.
+    void ExpectSource(size_t sourceBytes) {
+        constexpr size_t kSourceBytesPerTextByte = 8;
+        if (sourceBytes / kSourceBytesPerTextByte >= kHugePageWorthBytes) chunkSize_ = kLargeChunkSize;
+    }
+
 private:
-    static constexpr size_t kChunkSize = 65536;
+    struct Chunk {
+        char* Bytes;
+        size_t Size;
+    };
+    // Chunks come from the heap unless the source is large enough to fill
+    // huge pages with texts.
+    static constexpr size_t kSmallChunkSize = 65536;
+    static constexpr size_t kLargeChunkSize = size_t{2} << 20;
+    static_assert(kSmallChunkSize < kHugePageWorthBytes && kLargeChunkSize >= kHugePageWorthBytes);
+
     void NewChunk(size_t n) {
-        const size_t size = n > kChunkSize ? n : kChunkSize;
+        const size_t size = n > chunkSize_ ? n : chunkSize_;
         // Not zero-filled: a chunk's pages are touched only as texts fill them.
-        chunks_.push_back(std::unique_ptr<char[]>(new char[size]));
-        free_ = chunks_.back().get();
+        chunks_.push_back({TRegionAllocator<char>().allocate(size), size});
+        free_ = chunks_.back().Bytes;
         left_ = size;
     }
 
-    std::vector<std::unique_ptr<char[]>> chunks_;
+    std::vector<Chunk> chunks_;
+    size_t chunkSize_ = kSmallChunkSize;
     char* free_ = nullptr;
     size_t left_ = 0;
 };

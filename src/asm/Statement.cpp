@@ -24,8 +24,13 @@ void TStatementTable::Reserve(int32_t i) {
     records_.grow_to(std::min<size_t>(Capacity, std::max(wanted, records_.size() + kBatch)));
 }
 
-void TStatementTable::Clear() {
-    records_.clear();
+void TStatementTable::Clear(size_t sourceBytes) {
+    // A source that surely makes records enough to be worth a huge page puts
+    // them all on huge pages; the small pages are for small sources. Few
+    // sources spend more bytes than this on a statement.
+    constexpr size_t kSourceBytesPerStatement = 32;
+    const size_t tableBytes = sourceBytes / kSourceBytesPerStatement * sizeof(TStatement);
+    records_.reset(tableBytes >= kHugePageWorthBytes ? 0 : kSmallRecords);
     spare_ = TStatement{};
 }
 

@@ -44,12 +44,14 @@ public:
 
     // Make sure record i exists (making the records before it), for 1 <= i <= Capacity.
     void Reserve(int32_t i);
-    void Clear();
+    // Empties the table, sized for a source of `sourceBytes` bytes.
+    void Clear(size_t sourceBytes);
 
 private:
     TStatement& SlowAt(int32_t i);
-    // About 300 KiB of records stay on small pages: enough for most programs.
-    TRegionArray<TStatement> records_{Capacity, 4096};
+    // For a small source about 300 KiB of records stay on small pages.
+    static constexpr size_t kSmallRecords = 4096;
+    TRegionArray<TStatement> records_{Capacity, kSmallRecords};
     TStatement spare_;  // stands for record Capacity+1, which is never in use
 };
 

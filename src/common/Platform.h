@@ -43,6 +43,11 @@ bool ReadFileBytes(const std::string& path, std::string& bytes);
 // False when the file could not be written.
 bool ReplaceFileAtomically(const std::string& path, const std::string& bytes);
 
+// A huge page costs about what a dozen small-page faults cost (the system
+// clears it whole), but it adds all of its 2 MiB to the run's memory: a
+// buffer takes one only when it fills at least a quarter of it.
+constexpr std::size_t kHugePageWorthBytes = std::size_t{512} << 10;
+
 // Address space for one of the run's large tables: `bytes` reserved in one piece,
 // zero-filled and backed by memory only where written, so a table can grow in
 // place without moving and a small run pays for the pages it touches only.
@@ -51,6 +56,7 @@ bool ReplaceFileAtomically(const std::string& path, const std::string& bytes);
 // run would otherwise spend a third of its time faulting its tables in.
 // Returns nullptr when the space cannot be reserved.
 void* ReserveRegion(std::size_t bytes, std::size_t smallBytes);
-void ReleaseRegion(void* base, std::size_t bytes);
+// Gives back a region, named by the arguments it was reserved with.
+void ReleaseRegion(void* base, std::size_t bytes, std::size_t smallBytes);
 
 }  // namespace vantor

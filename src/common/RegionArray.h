@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <new>
+#include <vector>
 
 #include "common/Platform.h"
 
@@ -38,9 +40,14 @@ public:
     }
     void clear() {
         for (size_t i = size_; i > 0; --i) items_[i - 1].~T();
-        ReleaseRegion(items_, capacity_ * sizeof(T));
+        ReleaseRegion(items_, capacity_ * sizeof(T), smallCount_ * sizeof(T));
         items_ = nullptr;
         size_ = 0;
+    }
+    // clear(), and the next region keeps `smallCount` elements on ordinary pages.
+    void reset(size_t smallCount) {
+        clear();
+        smallCount_ = smallCount;
     }
 
 private:
@@ -55,5 +62,44 @@ private:
     size_t capacity_;
     size_t smallCount_;
 };
+
+// The allocator of buffers that are written whole once made, such as the
+// program image: a block worth a huge page is a region of huge pages (its
+// first write faults in 2 MiB at once), a smaller one comes from the heap.
+template <typename T>
+struct TRegionAllocator {
+    using value_type = T;
+
+    TRegionAllocator() = default;
+    template <typename U>
+    TRegionAllocator(const TRegionAllocator<U>&) noexcept {}
+
+    T* allocate(size_t n) {
+        const size_t bytes = n * sizeof(T);
+        if (bytes < kHugePageWorthBytes) return static_cast<T*>(::operator new(bytes));
+        void* const region = ReserveRegion(bytes, 0);
+        if (!region) throw std::bad_alloc();
+        return static_cast<T*>(region);
+    }
+    void deallocate(T* p, size_t n) noexcept {
+        const size_t bytes = n * sizeof(T);
+        if (bytes < kHugePageWorthBytes)
+            ::operator delete(p);
+        else
+            ReleaseRegion(p, bytes, 0);
+    }
+};
+
+template <typename T, typename U>
+bool operator==(const TRegionAllocator<T>&, const TRegionAllocator<U>&) {
+    return true;
+}
+template <typename T, typename U>
+bool operator!=(const TRegionAllocator<T>&, const TRegionAllocator<U>&) {
+    return false;
+}
+
+// A byte buffer on such blocks.
+using TRegionBytes = std::vector<uint8_t, TRegionAllocator<uint8_t>>;
 
 }  // namespace vantor

@@ -21,7 +21,8 @@ public:
         for (size_t i = 0; i < 8; ++i) U8(i < name.size() ? static_cast<unsigned char>(name[i]) : 0);
     }
     // Bytes [from, to) of a table; positions beyond its end give zero bytes.
-    void Range(const std::vector<uint8_t>& table, size_t from, size_t to) {
+    template <typename ByteTable>
+    void Range(const ByteTable& table, size_t from, size_t to) {
         // In two blocks, not byte by byte: the program image is one of the tables.
         const size_t stop = std::min(to, table.size());
         const auto at = [&](size_t i) { return table.begin() + static_cast<std::ptrdiff_t>(i); };

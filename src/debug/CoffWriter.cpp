@@ -4,6 +4,7 @@
 
 #include "common/Context.h"
 #include "common/OutFile.h"
+#include "common/RegionArray.h"
 #include "debug/Coff.h"
 #include "debug/CoffBytes.h"
 #include "debug/DebugTables.h"
@@ -137,13 +138,13 @@ CoffBytes TrailerBytes(const Context& ctx, size_t imageHeld, size_t imageLength)
 // The file goes out in one block. The pieces are made first, so the block is
 // allocated once at its exact size and the image copied into it once.
 void WriteObjectBytes(const Context& ctx, OutFile& file) {
-    const std::vector<uint8_t>& image = ctx.out.ImageBuffer;
+    const auto& image = ctx.out.ImageBuffer;
     const size_t imageLength = static_cast<size_t>(std::max<int32_t>(ctx.out.ImageLen, 0));
     const size_t imageHeld = std::min(imageLength, image.size());
     const CoffBytes headBytes = HeaderBytes(ctx), tailBytes = TrailerBytes(ctx, imageHeld, imageLength);
     const std::vector<uint8_t>& head = headBytes.Data();
     const std::vector<uint8_t>& tail = tailBytes.Data();
-    std::vector<uint8_t> bytes;
+    TRegionBytes bytes;  // a large file's on huge pages
     bytes.reserve(head.size() + imageHeld + tail.size());
     bytes.insert(bytes.end(), head.begin(), head.end());
     bytes.insert(bytes.end(), image.begin(), image.begin() + static_cast<std::ptrdiff_t>(imageHeld));

@@ -15,11 +15,9 @@ namespace {
 constexpr int32_t kCapacity = OutputState::ImageCapacity;
 
 // Grows the buffer to hold `size` bytes, a page at a time but never beyond the
-// capacity, so appending a byte is a store. The capacity is reserved at once:
-// nothing is copied, and only the pages the size reaches are touched.
-void EnsureImageSize(std::vector<uint8_t>& image, size_t size) {
+// capacity, so appending a byte is a store.
+void EnsureImageSize(TRegionBytes& image, size_t size) {
     if (size <= image.size()) return;
-    image.reserve(kCapacity);
     image.resize(std::min<size_t>((size + 4095) / 4096 * 4096, kCapacity));
 }
 
@@ -92,6 +90,12 @@ void EmitUnusual(Context& ctx, const uint8_t* bytes, int32_t count) {
 void EmitBytes(Context& ctx, const uint8_t* bytes, int32_t count) {
     if (count <= 0) return;
     if (!AppendUsualRun(ctx.out, ctx.hex, ctx.layout, bytes, count)) EmitUnusual(ctx, bytes, count);
+}
+
+void ReserveImage(Context& ctx) {
+    // Where pass two's counter stopped is about the image's length.
+    if (static_cast<size_t>(std::max(ctx.layout.LocCounter, 0)) >= kHugePageWorthBytes)
+        ctx.out.ImageBuffer.reserve(kCapacity);
 }
 
 void SetImagePosition(Context& ctx, int64_t position) {

@@ -171,6 +171,7 @@ void WriteImage(Context& ctx) {
     int32_t& lineNo = ctx.scan.LineNo;
     lineNo = 1;
     Cursor cursor(ctx);
+    ReserveImage(ctx);
     ResetPass(ctx);
 
     // Nothing in this pass reads the scanner's text, so the line is not copied

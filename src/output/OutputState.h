@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "common/RegionArray.h"
+
 namespace vantor {
 
 struct HexState {
@@ -26,7 +28,7 @@ struct OutputState {
     static constexpr int32_t ImageCapacity = 0x90000;  // 589,824 bytes
     // Grown on demand up to ImageCapacity; always holds at least ImageLen bytes,
     // so the first ImageLen bytes can be written out as they stand.
-    std::vector<uint8_t> ImageBuffer;
+    TRegionBytes ImageBuffer;
     int32_t ImageLen = 0;
     bool ImageFullReported = false;  // a byte beyond ImageCapacity was refused (reported once)
     bool InBootPhase = false;

@@ -17,6 +17,10 @@ void EmitByte(Context& ctx, int32_t address, uint8_t byte);
 void EmitNextByte(Context& ctx, uint8_t byte);
 // EmitNextByte for each of `count` bytes.
 void EmitBytes(Context& ctx, const uint8_t* bytes, int32_t count);
+// Reserves the image buffer's full capacity at once for a large program: it
+// then never moves, and it takes huge pages. A small one grows on the heap.
+// Called before the output pass resets the location counter.
+void ReserveImage(Context& ctx);
 // Moves the image position (".STARTCODE"); a position outside the buffer is refused.
 void SetImagePosition(Context& ctx, int64_t position);
 
