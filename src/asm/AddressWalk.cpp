@@ -31,14 +31,16 @@ int64_t RomLimit(const Context& ctx) {
     return static_cast<int64_t>(static_cast<uint64_t>(ctx.layout.RomEnd) + 1u);
 }
 
-void PlaceInstruction(Context& ctx, TStatement& r) {
+// Record i is an instruction, its text and row as they were filled in:
+// InstrTextHashes[i] is the hash of its cache key.
+void PlaceInstruction(Context& ctx, TStatement& r, int32_t i) {
     auto& lay = ctx.layout;
     lay.LocCounter = AlignWord(ctx, lay.LocCounter);
     r.Address = lay.LocCounter;
     ctx.expr.AddrUsed = false;
     ctx.expr.LastSymKind = 'O';
     // A failure keeps the text for pass two, which reports it.
-    EncodeStatement(ctx, r);
+    EncodeStatement(ctx, r, ctx.stmt.InstrTextHashes[static_cast<size_t>(i)]);
     AdvanceLocCounter(ctx, r.Size);
 }
 
@@ -138,15 +140,37 @@ void EndBoot(Context& ctx, TStatement& r) {
     if (lay.EndBoot > RomLimit(ctx)) ReportRomSize(ctx, "Code ", lay.EndBoot, lay.RomEnd);
 }
 
+// Starts the encoding cache's reads for the instructions ahead of the walk,
+// by their InstrTextHashes: a slot this many records ahead, and the entry a
+// slot names half-way, by when that slot has arrived.
+class TEncodingPrefetch {
+public:
+    static constexpr size_t SlotDistance = 16;
+    explicit TEncodingPrefetch(const Context& ctx)
+        : cache_(ctx.isa.Cache), hashes_(ctx.stmt.InstrTextHashes), xmegaFamily_(XmegaFamily(ctx)) {}
+    [[gnu::always_inline]] void Ahead(size_t i) const {
+        if (i + SlotDistance >= hashes_.size()) return;
+        cache_.PrefetchSlot(EncodingKeyHash(hashes_[i + SlotDistance], xmegaFamily_));
+        cache_.PrefetchEntry(EncodingKeyHash(hashes_[i + SlotDistance / 2], xmegaFamily_));
+    }
+
+private:
+    const TEncodingCache& cache_;
+    const TRegionArray<uint32_t>& hashes_;
+    bool xmegaFamily_;
+};
+
 }  // namespace
 
 void AssignAddresses(Context& ctx) {
     auto& lay = ctx.layout;
     lay.LocCounter = 0;
+    const TEncodingPrefetch prefetch(ctx);
     for (int32_t i = 1; i < ctx.stmt.StatementCount; ++i) {
+        prefetch.Ahead(static_cast<size_t>(i));
         TStatement& r = ctx.stmt.StatementTable[i];
         switch (r.Kind) {
-            case 'O': PlaceInstruction(ctx, r); break;
+            case 'O': PlaceInstruction(ctx, r, i); break;
             case 'L':
                 lay.LocCounter = AlignWord(ctx, lay.LocCounter);
                 r.Address = lay.LocCounter;

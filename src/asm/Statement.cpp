@@ -4,6 +4,7 @@
 
 #include "common/Context.h"
 #include "common/Errout.h"
+#include "isa/EncodingCache.h"
 
 namespace vantor {
 
@@ -40,6 +41,17 @@ TStatement& NewStatement(Context& ctx) {
 }
 
 void CommitStatement(Context& ctx) { ++ctx.stmt.StatementCount; }
+
+void CommitInstruction(Context& ctx, const TStatement& r) {
+    auto& st = ctx.stmt;
+    const auto i = static_cast<size_t>(st.StatementCount);
+    // Grown a page at a time, like the records.
+    if (i >= st.InstrTextHashes.size()) {
+        st.InstrTextHashes.grow_to(std::min(st.InstrTextHashes.capacity(), i + 1024));
+    }
+    st.InstrTextHashes[i] = EncodingTextHash(r.Operands.view(), r.InstrIndex);
+    CommitStatement(ctx);
+}
 
 static void AppendLineRecord(Context& ctx, char kind) {
     TStatement& r = NewStatement(ctx);

@@ -60,6 +60,10 @@ struct StatementState {
     TTextArena RecordTexts;
     TStatementTable StatementTable;
     int32_t StatementCount = 1;  // index of the next free record
+    // By record index, for the instruction records: EncodingTextHash of the
+    // text and row, made as the record is filled. The address walk looks
+    // ahead with it to fetch the encoding cache's slots before it needs them.
+    TRegionArray<uint32_t> InstrTextHashes{TStatementTable::Capacity + 1, 1024};
 };
 
 struct Context;
@@ -69,6 +73,8 @@ struct Context;
 // an error line is written and the run ends (RunAborted unwinds to the driver).
 TStatement& NewStatement(Context& ctx);
 void CommitStatement(Context& ctx);
+// CommitStatement for an instruction record, filled with its text and row.
+void CommitInstruction(Context& ctx, const TStatement& r);
 
 // The two small appenders of the directive code: kind 'D' and kind 'R',
 // Address = LocCounter, Value = 0, Operands = LineText.
