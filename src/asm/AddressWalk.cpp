@@ -31,16 +31,16 @@ int64_t RomLimit(const Context& ctx) {
     return static_cast<int64_t>(static_cast<uint64_t>(ctx.layout.RomEnd) + 1u);
 }
 
-// Record i is an instruction, its text and row as they were filled in:
-// InstrTextHashes[i] is the hash of its cache key.
-void PlaceInstruction(Context& ctx, TStatement& r, int32_t i) {
+void PlaceInstruction(Context& ctx, TStatement& r) {
     auto& lay = ctx.layout;
     lay.LocCounter = AlignWord(ctx, lay.LocCounter);
+    // The text and row are as they were filled in, and so is their hash.
+    const auto textHash = static_cast<uint32_t>(r.Address);
     r.Address = lay.LocCounter;
     ctx.expr.AddrUsed = false;
     ctx.expr.LastSymKind = 'O';
     // A failure keeps the text for pass two, which reports it.
-    EncodeStatement(ctx, r, ctx.stmt.InstrTextHashes[static_cast<size_t>(i)]);
+    EncodeStatement(ctx, r, textHash);
     AdvanceLocCounter(ctx, r.Size);
 }
 
@@ -141,22 +141,24 @@ void EndBoot(Context& ctx, TStatement& r) {
 }
 
 // Starts the encoding cache's reads for the instructions ahead of the walk,
-// by their InstrTextHashes: a slot this many records ahead, and the entry a
-// slot names half-way, by when that slot has arrived.
+// by the text hashes their Address fields hold until placed: a slot this
+// many records ahead, and the entry a slot names half-way, by when that slot
+// has arrived. Any other record gives a useless but harmless hint.
 class TEncodingPrefetch {
 public:
-    static constexpr size_t SlotDistance = 16;
-    explicit TEncodingPrefetch(const Context& ctx)
-        : cache_(ctx.isa.Cache), hashes_(ctx.stmt.InstrTextHashes), xmegaFamily_(XmegaFamily(ctx)) {}
-    [[gnu::always_inline]] void Ahead(size_t i) const {
-        if (i + SlotDistance >= hashes_.size()) return;
-        cache_.PrefetchSlot(EncodingKeyHash(hashes_[i + SlotDistance], xmegaFamily_));
-        cache_.PrefetchEntry(EncodingKeyHash(hashes_[i + SlotDistance / 2], xmegaFamily_));
+    static constexpr int32_t SlotDistance = 16;
+    explicit TEncodingPrefetch(Context& ctx)
+        : cache_(ctx.isa.Cache), ctx_(ctx), xmegaFamily_(XmegaFamily(ctx)) {}
+    [[gnu::always_inline]] void Ahead(int32_t i) const {
+        if (i + SlotDistance >= ctx_.stmt.StatementCount) return;
+        TStatementTable& records = ctx_.stmt.StatementTable;
+        cache_.PrefetchSlot(EncodingKeyHash(static_cast<uint32_t>(records[i + SlotDistance].Address), xmegaFamily_));
+        cache_.PrefetchEntry(EncodingKeyHash(static_cast<uint32_t>(records[i + SlotDistance / 2].Address), xmegaFamily_));
     }
 
 private:
     const TEncodingCache& cache_;
-    const TRegionArray<uint32_t>& hashes_;
+    Context& ctx_;
     bool xmegaFamily_;
 };
 
@@ -167,10 +169,10 @@ void AssignAddresses(Context& ctx) {
     lay.LocCounter = 0;
     const TEncodingPrefetch prefetch(ctx);
     for (int32_t i = 1; i < ctx.stmt.StatementCount; ++i) {
-        prefetch.Ahead(static_cast<size_t>(i));
+        prefetch.Ahead(i);
         TStatement& r = ctx.stmt.StatementTable[i];
         switch (r.Kind) {
-            case 'O': PlaceInstruction(ctx, r, i); break;
+            case 'O': PlaceInstruction(ctx, r); break;
             case 'L':
                 lay.LocCounter = AlignWord(ctx, lay.LocCounter);
                 r.Address = lay.LocCounter;

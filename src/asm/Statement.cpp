@@ -42,14 +42,9 @@ TStatement& NewStatement(Context& ctx) {
 
 void CommitStatement(Context& ctx) { ++ctx.stmt.StatementCount; }
 
-void CommitInstruction(Context& ctx, const TStatement& r) {
-    auto& st = ctx.stmt;
-    const auto i = static_cast<size_t>(st.StatementCount);
-    // Grown a page at a time, like the records.
-    if (i >= st.InstrTextHashes.size()) {
-        st.InstrTextHashes.grow_to(std::min(st.InstrTextHashes.capacity(), i + 1024));
-    }
-    st.InstrTextHashes[i] = EncodingTextHash(r.Operands.view(), r.InstrIndex);
+void CommitInstruction(Context& ctx, TStatement& r) {
+    // Made while the text is at hand, for the address walk.
+    r.Address = static_cast<int32_t>(EncodingTextHash(r.Operands.view(), r.InstrIndex));
     CommitStatement(ctx);
 }
 

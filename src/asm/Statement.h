@@ -14,6 +14,9 @@ namespace vantor {
 // make up most of a large run's memory.
 struct TStatement {
     int32_t SrcLine = 0;
+    // An instruction record holds EncodingTextHash of its text and row here
+    // from its filling until the address walk places it: the walk looks
+    // ahead with it, and no memory is taken for it.
     int32_t Address = 0;
     int64_t Value = 0;
     int32_t Extra = 0;
@@ -60,10 +63,6 @@ struct StatementState {
     TTextArena RecordTexts;
     TStatementTable StatementTable;
     int32_t StatementCount = 1;  // index of the next free record
-    // By record index, for the instruction records: EncodingTextHash of the
-    // text and row, made as the record is filled. The address walk looks
-    // ahead with it to fetch the encoding cache's slots before it needs them.
-    TRegionArray<uint32_t> InstrTextHashes{TStatementTable::Capacity + 1, 1024};
 };
 
 struct Context;
@@ -74,7 +73,7 @@ struct Context;
 TStatement& NewStatement(Context& ctx);
 void CommitStatement(Context& ctx);
 // CommitStatement for an instruction record, filled with its text and row.
-void CommitInstruction(Context& ctx, const TStatement& r);
+void CommitInstruction(Context& ctx, TStatement& r);
 
 // The two small appenders of the directive code: kind 'D' and kind 'R',
 // Address = LocCounter, Value = 0, Operands = LineText.
