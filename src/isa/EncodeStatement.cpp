@@ -130,7 +130,18 @@ bool EncodeUncached(Context& ctx, TStatement& r) {
     return encoded;
 }
 
-bool EncodeCached(Context& ctx, TStatement& r, const TEncodingKey& key) {
+}  // namespace
+
+// No key to hash and no reads to count where the cache does not apply: only
+// the cache uses them.
+bool EncodeStatement(Context& ctx, TStatement& r) {
+    if (!CacheApplies(ctx)) return EncodeUncached(ctx, r);
+    return EncodeStatement(ctx, r, EncodingTextHash(r.Operands.view(), r.InstrIndex));
+}
+
+bool EncodeStatement(Context& ctx, TStatement& r, uint32_t textHash) {
+    if (!CacheApplies(ctx)) return EncodeUncached(ctx, r);
+    const TEncodingKey key(r.Operands.view(), r.InstrIndex, XmegaFamily(ctx), textHash);
     if (const TCachedEncoding* e = ctx.isa.Cache.Find(key)) {
         ReplayEncoding(ctx, r, *e);
         return true;
@@ -150,20 +161,6 @@ bool EncodeCached(Context& ctx, TStatement& r, const TEncodingKey& key) {
     }
     r.Operands.clear();
     return encoded;
-}
-
-}  // namespace
-
-// No key to hash and no reads to count where the cache does not apply: only
-// the cache uses them.
-bool EncodeStatement(Context& ctx, TStatement& r) {
-    if (!CacheApplies(ctx)) return EncodeUncached(ctx, r);
-    return EncodeCached(ctx, r, TEncodingKey(r.Operands.view(), r.InstrIndex, XmegaFamily(ctx)));
-}
-
-bool EncodeStatement(Context& ctx, TStatement& r, uint32_t textHash) {
-    if (!CacheApplies(ctx)) return EncodeUncached(ctx, r);
-    return EncodeCached(ctx, r, TEncodingKey(r.Operands.view(), r.InstrIndex, XmegaFamily(ctx), textHash));
 }
 
 bool XmegaFamily(const Context& ctx) { return ctx.layout.XmegaMode || ctx.layout.UpdiMode; }
