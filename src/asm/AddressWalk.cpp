@@ -34,7 +34,7 @@ int64_t RomLimit(const Context& ctx) {
 void PlaceInstruction(Context& ctx, TStatement& r) {
     auto& lay = ctx.layout;
     lay.LocCounter = AlignWord(ctx, lay.LocCounter);
-    // The text and row are as they were filled in, and so is their hash.
+    // Only the filling wrote the text, the row and, here, their hash: it is exact.
     const auto textHash = static_cast<uint32_t>(r.Address);
     r.Address = lay.LocCounter;
     ctx.expr.AddrUsed = false;

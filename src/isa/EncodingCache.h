@@ -110,7 +110,7 @@ private:
     // every entry again; at most one entry is learnt per record.
     TRegionArray<Entry> entries_{Capacity, 4096};
     // Open addressing: a tag of the key's hash above the entry index + 1, 0 when
-    // free; the home slot comes from the hash's low bits, the tag from its high ones. A slot whose tag differs is passed over without reading its entry.
+    // free. A slot whose tag differs is passed over without reading its entry.
     std::vector<uint32_t> slots_;
 };
 
