@@ -34,11 +34,13 @@ int64_t RomLimit(const Context& ctx) {
 void PlaceInstruction(Context& ctx, TStatement& r) {
     auto& lay = ctx.layout;
     lay.LocCounter = AlignWord(ctx, lay.LocCounter);
+    // Only the filling wrote the text, the row and, here, their hash: it is exact.
+    const auto textHash = static_cast<uint32_t>(r.Address);
     r.Address = lay.LocCounter;
     ctx.expr.AddrUsed = false;
     ctx.expr.LastSymKind = 'O';
     // A failure keeps the text for pass two, which reports it.
-    EncodeStatement(ctx, r);
+    EncodeStatement(ctx, r, textHash);
     AdvanceLocCounter(ctx, r.Size);
 }
 
@@ -138,12 +140,36 @@ void EndBoot(Context& ctx, TStatement& r) {
     if (lay.EndBoot > RomLimit(ctx)) ReportRomSize(ctx, "Code ", lay.EndBoot, lay.RomEnd);
 }
 
+// Starts the encoding cache's reads for the instructions ahead of the walk,
+// by the text hashes their Address fields hold until placed: a slot this
+// many records ahead, and the entry a slot names half-way, by when that slot
+// has arrived. Any other record gives a useless but harmless hint.
+class TEncodingPrefetch {
+public:
+    static constexpr int32_t SlotDistance = 16;
+    explicit TEncodingPrefetch(Context& ctx)
+        : cache_(ctx.isa.Cache), ctx_(ctx), xmegaFamily_(XmegaFamily(ctx)) {}
+    [[gnu::always_inline]] void Ahead(int32_t i) const {
+        if (i + SlotDistance >= ctx_.stmt.StatementCount) return;
+        TStatementTable& records = ctx_.stmt.StatementTable;
+        cache_.PrefetchSlot(EncodingKeyHash(static_cast<uint32_t>(records[i + SlotDistance].Address), xmegaFamily_));
+        cache_.PrefetchEntry(EncodingKeyHash(static_cast<uint32_t>(records[i + SlotDistance / 2].Address), xmegaFamily_));
+    }
+
+private:
+    const TEncodingCache& cache_;
+    Context& ctx_;
+    bool xmegaFamily_;
+};
+
 }  // namespace
 
 void AssignAddresses(Context& ctx) {
     auto& lay = ctx.layout;
     lay.LocCounter = 0;
+    const TEncodingPrefetch prefetch(ctx);
     for (int32_t i = 1; i < ctx.stmt.StatementCount; ++i) {
+        prefetch.Ahead(i);
         TStatement& r = ctx.stmt.StatementTable[i];
         switch (r.Kind) {
             case 'O': PlaceInstruction(ctx, r); break;

@@ -103,7 +103,7 @@ void ProcessInstruction(Context& ctx, std::string_view mnemonic) {
     r.Kind = 'O';
     r.Operands.assign(ctx.scan.LineText, ctx.stmt.RecordTexts);
     r.InstrIndex = row;
-    CommitStatement(ctx);
+    CommitInstruction(ctx, r);
 }
 
 }  // namespace

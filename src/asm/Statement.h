@@ -14,6 +14,9 @@ namespace vantor {
 // make up most of a large run's memory.
 struct TStatement {
     int32_t SrcLine = 0;
+    // An instruction record holds EncodingTextHash of its text and row here
+    // from its filling until the address walk places it: the walk looks
+    // ahead with it, and no memory is taken for it.
     int32_t Address = 0;
     int64_t Value = 0;
     int32_t Extra = 0;
@@ -71,6 +74,8 @@ struct Context;
 // an error line is written and the run ends (RunAborted unwinds to the driver).
 TStatement& NewStatement(Context& ctx);
 void CommitStatement(Context& ctx);
+// CommitStatement for an instruction record, filled with its text and row.
+void CommitInstruction(Context& ctx, TStatement& r);
 
 // The two small appenders of the directive code: kind 'D' and kind 'R',
 // Address = LocCounter, Value = 0, Operands = LineText.

@@ -54,8 +54,6 @@ bool EncodeWithRetry(Context& ctx, TStatement& r, bool& addressUsed) {
     return encoded;
 }
 
-bool XmegaFamily(const Context& ctx) { return ctx.layout.XmegaMode || ctx.layout.UpdiMode; }
-
 // Pass one sees the symbols only grow and never change value, and reports
 // what it finds: an encoding is a function of the key there, unless it read
 // a name not yet defined, an address or $, or reported something.
@@ -124,14 +122,26 @@ bool EncodeKeepingText(Context& ctx, TStatement& r) {
     return EncodeWithRetry(ctx, r, addressUsed);
 }
 
+namespace {
+
+bool EncodeUncached(Context& ctx, TStatement& r) {
+    const bool encoded = EncodeKeepingText(ctx, r);
+    if (encoded && !ctx.expr.AddrUsed) r.Operands.clear();
+    return encoded;
+}
+
+}  // namespace
+
+// No key to hash and no reads to count where the cache does not apply: only
+// the cache uses them.
 bool EncodeStatement(Context& ctx, TStatement& r) {
-    if (!CacheApplies(ctx)) {
-        // No key to hash and no reads to count: only the cache uses them.
-        const bool encoded = EncodeKeepingText(ctx, r);
-        if (encoded && !ctx.expr.AddrUsed) r.Operands.clear();
-        return encoded;
-    }
-    const TEncodingKey key(r.Operands.view(), r.InstrIndex, XmegaFamily(ctx));
+    if (!CacheApplies(ctx)) return EncodeUncached(ctx, r);
+    return EncodeStatement(ctx, r, EncodingTextHash(r.Operands.view(), r.InstrIndex));
+}
+
+bool EncodeStatement(Context& ctx, TStatement& r, uint32_t textHash) {
+    if (!CacheApplies(ctx)) return EncodeUncached(ctx, r);
+    const TEncodingKey key(r.Operands.view(), r.InstrIndex, XmegaFamily(ctx), textHash);
     if (const TCachedEncoding* e = ctx.isa.Cache.Find(key)) {
         ReplayEncoding(ctx, r, *e);
         return true;
@@ -152,5 +162,7 @@ bool EncodeStatement(Context& ctx, TStatement& r) {
     r.Operands.clear();
     return encoded;
 }
+
+bool XmegaFamily(const Context& ctx) { return ctx.layout.XmegaMode || ctx.layout.UpdiMode; }
 
 }  // namespace vantor

@@ -11,22 +11,16 @@ namespace vantor {
 
 namespace {
 
-// A slot: 12 tag bits above 20 bits of entry index + 1. The home slot comes
-// from the hash's high half, the tag from its low half.
-constexpr uint32_t IndexBits = 20;
-constexpr uint32_t IndexMask = (uint32_t{1} << IndexBits) - 1;
 constexpr size_t MinSlots = 1024;
-
-uint32_t TagOf(uint64_t hash) { return static_cast<uint32_t>(hash) & ~IndexMask; }
-size_t HomeOf(uint64_t hash, size_t mask) { return static_cast<size_t>(hash >> 32) & mask; }
 
 }  // namespace
 
+uint32_t EncodingTextHash(std::string_view text, int32_t row) {
+    return static_cast<uint32_t>(HashText(text, static_cast<uint32_t>(row)) >> 32);
+}
+
 TEncodingKey::TEncodingKey(std::string_view text, int32_t row, bool xmegaFamily)
-    : Text(text),
-      Row(row),
-      XmegaFamily(xmegaFamily),
-      Hash(HashText(text, static_cast<uint64_t>(static_cast<uint32_t>(row)) << 1 | (xmegaFamily ? 1u : 0u))) {}
+    : TEncodingKey(text, row, xmegaFamily, EncodingTextHash(text, row)) {}
 
 std::string_view TEncodingCache::TextOf(const Entry& e) const {
     if (e.TextLength <= InlineText) return std::string_view(e.Text, e.TextLength);
@@ -84,7 +78,7 @@ void TEncodingCache::Add(const TEncodingKey& key, const TCachedEncoding& encodin
 }
 
 // Puts entry number `number` (index + 1) into the first free slot from its home.
-void TEncodingCache::Place(uint64_t hash, uint32_t number) {
+void TEncodingCache::Place(uint32_t hash, uint32_t number) {
     const size_t mask = slots_.size() - 1;
     size_t i = HomeOf(hash, mask);
     while (slots_[i] != 0) i = (i + 1) & mask;

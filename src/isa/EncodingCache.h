@@ -24,14 +24,27 @@ struct TCachedEncoding {
     char LastSymKind = ' ';
 };
 
+// The part of a key's hash that the record decides, its text and starting
+// row: made while the record is filled and its text is still in the cache.
+uint32_t EncodingTextHash(std::string_view text, int32_t row);
+
+// The hash of a key from its EncodingTextHash: the device family moves a
+// key to other slots with other tags.
+inline uint32_t EncodingKeyHash(uint32_t textHash, bool xmegaFamily) {
+    return xmegaFamily ? textHash ^ 0x9E3779B9u : textHash;
+}
+
 // A record text, starting row and device family, hashed once for a Find and
 // the Add that follows a miss.
 struct TEncodingKey {
     TEncodingKey(std::string_view text, int32_t row, bool xmegaFamily);
+    // textHash: EncodingTextHash(text, row), made before.
+    TEncodingKey(std::string_view text, int32_t row, bool xmegaFamily, uint32_t textHash)
+        : Text(text), Row(row), XmegaFamily(xmegaFamily), Hash(EncodingKeyHash(textHash, xmegaFamily)) {}
     std::string_view Text;
     int32_t Row;
     bool XmegaFamily;
-    uint64_t Hash;
+    uint32_t Hash;
 };
 
 // Successful pass-one encodings by key: compiler output repeats its
@@ -43,10 +56,37 @@ public:
     void Reserve(size_t records);
     bool Empty() const { return entries_.size() == 0; }
     const TCachedEncoding* Find(const TEncodingKey& key) const;
+    // Hints for a Find to come, by the key's hash: the first fetches its home
+    // slot, the second, once that slot has arrived, the entry it names.
+    // Always inlined: the compiler takes a function that only prefetches for
+    // one without effects, and drops its calls.
+    [[gnu::always_inline]] void PrefetchSlot(uint32_t keyHash) const {
+        if (!slots_.empty()) PrefetchLine(&slots_[HomeOf(keyHash, slots_.size() - 1)]);
+    }
+    [[gnu::always_inline]] void PrefetchEntry(uint32_t keyHash) const {
+        if (slots_.empty()) return;
+        const uint32_t slot = slots_[HomeOf(keyHash, slots_.size() - 1)];
+        if (slot != 0 && (slot & ~IndexMask) == TagOf(keyHash)) PrefetchLine(&entries_[(slot & IndexMask) - 1]);
+    }
     // For a key that Find does not know. A full cache stops learning.
     void Add(const TEncodingKey& key, const TCachedEncoding& encoding);
 
 private:
+    // A slot: 12 tag bits above 20 bits of entry index + 1. The home slot
+    // comes from the hash's low 20 bits at most (MaxSlots), the tag from the
+    // 12 above.
+    static constexpr uint32_t IndexBits = 20;
+    static constexpr uint32_t IndexMask = (uint32_t{1} << IndexBits) - 1;
+    static uint32_t TagOf(uint32_t hash) { return hash & ~IndexMask; }
+    static size_t HomeOf(uint32_t hash, size_t mask) { return hash & mask; }
+    [[gnu::always_inline]] static void PrefetchLine(const void* p) {
+#if defined(__GNUC__)
+        __builtin_prefetch(p);
+#else
+        (void)p;
+#endif
+    }
+
     // Key and encoding in one cache line: a hit reads the slot and the entry,
     // nothing else. Texts longer than InlineText (rare) are kept in texts_.
     static constexpr size_t InlineText = 31;
@@ -62,7 +102,7 @@ private:
     static_assert(sizeof(Entry) == 64, "one cache line per entry");
     std::string_view TextOf(const Entry& e) const;
     bool Matches(const Entry& e, const TEncodingKey& key) const;
-    void Place(uint64_t hash, uint32_t number);
+    void Place(uint32_t hash, uint32_t number);
     void Grow(size_t slots);
 
     std::string texts_;  // the long keys' texts, one after another
