@@ -154,6 +154,27 @@ void WriteContents(Context& ctx, TStatement& c, std::string* column) {
     if (column) PadLeft(*column, kCodeColumnWidth, ' ');
 }
 
+bool IsCodeKind(char kind) {
+    switch (kind) {
+        case 'O': case 'B': case 'W': case 'w': case 'A': case 'a': case '*': case '!': return true;
+        default: return false;
+    }
+}
+
+// The line holds a code record and nothing is listed: nearly every line of a
+// run without a list file. It takes only the steps such a line can need (no
+// boot window, label or trap table here); false, doing nothing, for any other line.
+bool WriteUnlistedCodeLine(Context& ctx, Cursor& cursor, int32_t& lineNo) {
+    TStatement& c = cursor.Record();
+    if (c.SrcLine != lineNo || !IsCodeKind(c.Kind) || ListLineWanted(ctx)) return false;
+    CheckRomAddress(ctx, c);
+    if (c.Tag == "#") ctx.layout.ByteMode = true;
+    if (!WritePlainCodeRecord(ctx, c)) WriteCodeRecord(ctx, c, nullptr);
+    ++lineNo;
+    cursor.Advance();
+    return true;
+}
+
 void WriteListLine(Context& ctx, const std::string& line) {
     if (ctx.app.WriteListFile) ctx.app.ListFile.WriteLine(line);
     int32_t& trapLines = ctx.out.TrapLines;
@@ -180,6 +201,7 @@ void WriteImage(Context& ctx) {
     std::string code, line;  // of the listed line, their memory kept from line to line
     while (ctx.app.SourceFile.NextLine(lineText)) {
         ctx.scan.LinePos = 1;  // messages of this pass point at the line's start
+        if (WriteUnlistedCodeLine(ctx, cursor, lineNo)) continue;
         // Boot window and checks look at the record under the cursor, which for a
         // line without a record is the next one.
         const TStatement& r = cursor.Record();
