@@ -17,6 +17,8 @@ void EmitByte(Context& ctx, int32_t address, uint8_t byte);
 void EmitNextByte(Context& ctx, uint8_t byte);
 // EmitNextByte for each of `count` bytes.
 void EmitBytes(Context& ctx, const uint8_t* bytes, int32_t count);
+// EmitBytes for `count` (at least 1) bytes that AppendUsualRun has just refused.
+void EmitUnusualRun(Context& ctx, const uint8_t* bytes, int32_t count);
 // Reserves the image buffer's full capacity at once for a large program: it
 // then never moves, and it takes huge pages. A small one grows on the heap.
 // Called before the output pass resets the location counter.
@@ -41,7 +43,7 @@ inline void EmitWordRule(Context& ctx, uint32_t value, int32_t size) {
     // anything else through the general path.
     const bool appended = size == 2 ? AppendUsualRun(ctx.out, ctx.hex, ctx.layout, bytes, 2)
                                     : AppendUsualRun(ctx.out, ctx.hex, ctx.layout, bytes, 4);
-    if (!appended) EmitBytes(ctx, bytes, size);
+    if (!appended) EmitUnusualRun(ctx, bytes, size);
 }
 
 // WriteCodeRecord without a column for the records whose bytes are only their
