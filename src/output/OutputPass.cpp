@@ -82,13 +82,26 @@ void TrackBootWindow(Context& ctx, const TStatement& r) {
     if (boot) out.BootBlockEnd = r.Address;
 }
 
-void CheckRomAddress(Context& ctx, const TStatement& r) {
+bool ExceedsRom(const Context& ctx, const TStatement& r) {
+    return static_cast<int64_t>(r.Address) > ctx.layout.RomEnd + 1;
+}
+
+bool OverwritesBootBlock(const Context& ctx, const TStatement& r) {
     const OutputState& out = ctx.out;
-    if (static_cast<int64_t>(r.Address) > ctx.layout.RomEnd + 1) {
-        ReportError(ctx, "current ROM address [$" + Hex6(r.Address) + "] exceed device ROM size");
-    } else if (!out.InBootPhase && ctx.layout.BootStart <= r.Address && r.Address < out.BootBlockEnd &&
-               r.Kind != 0 && r.Kind != 'L' && r.Kind != 'b') {
-        ReportError(ctx, "current ROM address [$" + Hex6(r.Address) + "] overwrites BootBlock");
+    return !out.InBootPhase && ctx.layout.BootStart <= r.Address && r.Address < out.BootBlockEnd && r.Kind != 0 &&
+           r.Kind != 'L' && r.Kind != 'b';
+}
+
+void ReportRomAddress(Context& ctx, const TStatement& r, const char* fault) {
+    ReportError(ctx, "current ROM address [$" + Hex6(r.Address) + "] " + fault);
+}
+
+// The tests are inline: every line makes them, and they nearly always pass.
+inline void CheckRomAddress(Context& ctx, const TStatement& r) {
+    if (ExceedsRom(ctx, r)) {
+        ReportRomAddress(ctx, r, "exceed device ROM size");
+    } else if (OverwritesBootBlock(ctx, r)) {
+        ReportRomAddress(ctx, r, "overwrites BootBlock");
     }
 }
 
