@@ -49,28 +49,7 @@ void EmitGenerated(Context& ctx, int32_t count, ByteAtIndex byteAt) {
     }
 }
 
-// The bytes of `value` under the word rule, the form of nearly every record:
-// a record of `size` 2 or 4 takes the last `size` of these.
-void EmitWordRule(Context& ctx, uint32_t value, int32_t size) {
-    const uint8_t word[4] = {ByteAt(value, 16), ByteAt(value, 24), ByteAt(value, 0), ByteAt(value, 8)};
-    const uint8_t* bytes = word + 4 - size;
-    // The usual run here, its size spelt out so the copies are single moves;
-    // anything else through the general path.
-    const bool appended = size == 2 ? AppendUsualRun(ctx.out, ctx.hex, ctx.layout, bytes, 2)
-                                    : AppendUsualRun(ctx.out, ctx.hex, ctx.layout, bytes, 4);
-    if (!appended) EmitBytes(ctx, bytes, size);
-}
-
-bool FollowsWordRule(char kind, int32_t size) { return size == 2 || (size == 4 && kind != 'a'); }
-
 }  // namespace
-
-bool WritePlainCodeRecord(Context& ctx, const TStatement& c) {
-    if (c.Kind == '*' || c.Kind == '!' || !FollowsWordRule(c.Kind, c.Size)) return false;
-    ctx.out.CurAddr = c.Address;
-    EmitWordRule(ctx, static_cast<uint32_t>(c.Value), c.Size);
-    return true;
-}
 
 void WriteCodeRecord(Context& ctx, TStatement& c, std::string* column) {
     const HexState& h = ctx.hex;

@@ -62,11 +62,9 @@ void EmitNextByte(Context& ctx, uint8_t byte) {
     ctx.out.CurAddr = Low32(static_cast<int64_t>(ctx.out.CurAddr) + 1);
 }
 
-namespace {
-
 // Bytes that neither the HEX file nor the image can refuse go in one run;
 // otherwise byte by byte, so the refusals come where they always did.
-void EmitUnusual(Context& ctx, const uint8_t* bytes, int32_t count) {
+void EmitUnusualRun(Context& ctx, const uint8_t* bytes, int32_t count) {
     OutputState& out = ctx.out;
     const int64_t start = out.CurAddr;
     const int64_t imageEnd = static_cast<int64_t>(out.ImageLen) + count + 1;  // with a possible pad byte
@@ -85,11 +83,9 @@ void EmitUnusual(Context& ctx, const uint8_t* bytes, int32_t count) {
     out.CurAddr += count;
 }
 
-}  // namespace
-
 void EmitBytes(Context& ctx, const uint8_t* bytes, int32_t count) {
     if (count <= 0) return;
-    if (!AppendUsualRun(ctx.out, ctx.hex, ctx.layout, bytes, count)) EmitUnusual(ctx, bytes, count);
+    if (!AppendUsualRun(ctx.out, ctx.hex, ctx.layout, bytes, count)) EmitUnusualRun(ctx, bytes, count);
 }
 
 void ReserveImage(Context& ctx) {

@@ -82,13 +82,26 @@ void TrackBootWindow(Context& ctx, const TStatement& r) {
     if (boot) out.BootBlockEnd = r.Address;
 }
 
-void CheckRomAddress(Context& ctx, const TStatement& r) {
+bool ExceedsRom(const Context& ctx, const TStatement& r) {
+    return static_cast<int64_t>(r.Address) > ctx.layout.RomEnd + 1;
+}
+
+bool OverwritesBootBlock(const Context& ctx, const TStatement& r) {
     const OutputState& out = ctx.out;
-    if (static_cast<int64_t>(r.Address) > ctx.layout.RomEnd + 1) {
-        ReportError(ctx, "current ROM address [$" + Hex6(r.Address) + "] exceed device ROM size");
-    } else if (!out.InBootPhase && ctx.layout.BootStart <= r.Address && r.Address < out.BootBlockEnd &&
-               r.Kind != 0 && r.Kind != 'L' && r.Kind != 'b') {
-        ReportError(ctx, "current ROM address [$" + Hex6(r.Address) + "] overwrites BootBlock");
+    return !out.InBootPhase && ctx.layout.BootStart <= r.Address && r.Address < out.BootBlockEnd && r.Kind != 0 &&
+           r.Kind != 'L' && r.Kind != 'b';
+}
+
+void ReportRomAddress(Context& ctx, const TStatement& r, const char* fault) {
+    ReportError(ctx, "current ROM address [$" + Hex6(r.Address) + "] " + fault);
+}
+
+// The tests are inline: every line makes them, and they nearly always pass.
+inline void CheckRomAddress(Context& ctx, const TStatement& r) {
+    if (ExceedsRom(ctx, r)) {
+        ReportRomAddress(ctx, r, "exceed device ROM size");
+    } else if (OverwritesBootBlock(ctx, r)) {
+        ReportRomAddress(ctx, r, "overwrites BootBlock");
     }
 }
 
@@ -154,6 +167,27 @@ void WriteContents(Context& ctx, TStatement& c, std::string* column) {
     if (column) PadLeft(*column, kCodeColumnWidth, ' ');
 }
 
+bool IsCodeKind(char kind) {
+    switch (kind) {
+        case 'O': case 'B': case 'W': case 'w': case 'A': case 'a': case '*': case '!': return true;
+        default: return false;
+    }
+}
+
+// The line holds a code record and nothing is listed: nearly every line of a
+// run without a list file. It takes only the steps such a line can need (no
+// boot window, label or trap table here); false, doing nothing, for any other line.
+bool WriteUnlistedCodeLine(Context& ctx, Cursor& cursor, int32_t& lineNo) {
+    TStatement& c = cursor.Record();
+    if (c.SrcLine != lineNo || !IsCodeKind(c.Kind) || ListLineWanted(ctx)) return false;
+    CheckRomAddress(ctx, c);
+    if (c.Tag == "#") ctx.layout.ByteMode = true;
+    if (!WritePlainCodeRecord(ctx, c)) WriteCodeRecord(ctx, c, nullptr);
+    ++lineNo;
+    cursor.Advance();
+    return true;
+}
+
 void WriteListLine(Context& ctx, const std::string& line) {
     if (ctx.app.WriteListFile) ctx.app.ListFile.WriteLine(line);
     int32_t& trapLines = ctx.out.TrapLines;
@@ -180,6 +214,7 @@ void WriteImage(Context& ctx) {
     std::string code, line;  // of the listed line, their memory kept from line to line
     while (ctx.app.SourceFile.NextLine(lineText)) {
         ctx.scan.LinePos = 1;  // messages of this pass point at the line's start
+        if (WriteUnlistedCodeLine(ctx, cursor, lineNo)) continue;
         // Boot window and checks look at the record under the cursor, which for a
         // line without a record is the next one.
         const TStatement& r = cursor.Record();

@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <string>
 
-namespace vantor {
+#include "common/Context.h"
+#include "output/HexWriter.h"
 
-struct Context;
-struct TStatement;
+namespace vantor {
 
 // One byte to the HEX writer and the image buffer; after a gap that follows an
 // odd address (outside byte mode) the buffer gets a 0 byte first.
@@ -17,6 +17,8 @@ void EmitByte(Context& ctx, int32_t address, uint8_t byte);
 void EmitNextByte(Context& ctx, uint8_t byte);
 // EmitNextByte for each of `count` bytes.
 void EmitBytes(Context& ctx, const uint8_t* bytes, int32_t count);
+// EmitBytes for `count` (at least 1) bytes that AppendUsualRun has just refused.
+void EmitUnusualRun(Context& ctx, const uint8_t* bytes, int32_t count);
 // Reserves the image buffer's full capacity at once for a large program: it
 // then never moves, and it takes huge pages. A small one grows on the heap.
 // Called before the output pass resets the location counter.
@@ -27,9 +29,31 @@ void SetImagePosition(Context& ctx, int64_t position);
 // Writes the bytes of a code or data record (kinds O B W w A a * !) and
 // appends its code column, not yet aligned, to `column` unless that is null.
 void WriteCodeRecord(Context& ctx, TStatement& c, std::string* column);
+// Whether a record of this kind and size holds nothing but its Value under the
+// word rule (words low byte first, the word in bits 16-31 first).
+inline bool FollowsWordRule(char kind, int32_t size) { return size == 2 || (size == 4 && kind != 'a'); }
+
+// The last `size` (2 or 4) bytes of `value` under the word rule at CurAddr.
+// Inline, as the output pass writes nearly every record this way.
+inline void EmitWordRule(Context& ctx, uint32_t value, int32_t size) {
+    const uint8_t word[4] = {static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 24),
+                             static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8)};
+    const uint8_t* bytes = word + 4 - size;
+    // The usual run here, its size spelt out so the copies are single moves;
+    // anything else through the general path.
+    const bool appended = size == 2 ? AppendUsualRun(ctx.out, ctx.hex, ctx.layout, bytes, 2)
+                                    : AppendUsualRun(ctx.out, ctx.hex, ctx.layout, bytes, 4);
+    if (!appended) EmitUnusualRun(ctx, bytes, size);
+}
+
 // WriteCodeRecord without a column for the records whose bytes are only their
 // Value in the word rule, nearly all of them; false, doing nothing, for the others.
-bool WritePlainCodeRecord(Context& ctx, const TStatement& c);
+inline bool WritePlainCodeRecord(Context& ctx, const TStatement& c) {
+    if (c.Kind == '*' || c.Kind == '!' || !FollowsWordRule(c.Kind, c.Size)) return false;
+    ctx.out.CurAddr = c.Address;
+    EmitWordRule(ctx, static_cast<uint32_t>(c.Value), c.Size);
+    return true;
+}
 // Writes the characters of an ".ASCII" record; appends the first five as hex
 // to `column` unless that is null.
 void WriteAsciiRecord(Context& ctx, const TStatement& c, std::string* column);
