@@ -8,7 +8,9 @@
 
 namespace vantor {
 
-TStatement& TStatementTable::SlowAt(int32_t i) {
+// Out of line, like the full-table report below: NewStatement, which inlines
+// the table's indexing, then needs no stack frame on its usual path.
+[[gnu::noinline]] TStatement& TStatementTable::SlowAt(int32_t i) {
     if (i < 1 || i > Capacity) {
         spare_ = TStatement{};
         return spare_;
@@ -35,11 +37,13 @@ void TStatementTable::Clear(size_t sourceBytes) {
     spare_ = TStatement{};
 }
 
+[[gnu::noinline]] static void ReportTableFull(Context& ctx) {
+    ReportFatal(ctx, "too many statements: the statement table holds 300000");
+}
+
 TStatement& NewStatement(Context& ctx) {
     auto& st = ctx.stmt;
-    if (st.StatementCount > TStatementTable::Capacity) {
-        ReportFatal(ctx, "too many statements: the statement table holds 300000");
-    }
+    if (st.StatementCount > TStatementTable::Capacity) ReportTableFull(ctx);
     TStatement& r = st.StatementTable[st.StatementCount];
     r.SrcLine = ctx.scan.LineNo;
     return r;
