@@ -4,7 +4,6 @@
 
 #include "common/Context.h"
 #include "common/Errout.h"
-#include "isa/EncodingCache.h"
 
 namespace vantor {
 
@@ -50,12 +49,6 @@ TStatement& NewStatement(Context& ctx) {
 }
 
 void CommitStatement(Context& ctx) { ++ctx.stmt.StatementCount; }
-
-void CommitInstruction(Context& ctx, TStatement& r) {
-    // Made while the text is at hand, for the address walk.
-    r.Address = static_cast<int32_t>(EncodingTextHash(r.Operands.view(), r.InstrIndex));
-    CommitStatement(ctx);
-}
 
 static void AppendLineRecord(Context& ctx, char kind) {
     TStatement& r = NewStatement(ctx);
