@@ -8,6 +8,7 @@
 #include "asm/Scanner.h"
 #include "common/Context.h"
 #include "common/Errout.h"
+#include "isa/EncodingCache.h"
 #include "isa/InstrTable.h"
 
 namespace vantor {
@@ -103,7 +104,10 @@ void ProcessInstruction(Context& ctx, std::string_view mnemonic) {
     r.Kind = 'O';
     r.Operands.assign(ctx.scan.LineText, ctx.stmt.RecordTexts);
     r.InstrIndex = row;
-    CommitInstruction(ctx, r);
+    // Made while the text is at hand, for the address walk; LineText is the
+    // record's text.
+    r.Address = static_cast<int32_t>(EncodingTextHash(ctx.scan.LineText, row));
+    CommitStatement(ctx);
 }
 
 }  // namespace

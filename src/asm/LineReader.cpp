@@ -148,13 +148,14 @@ int ClassOfCutLine(std::string_view line, size_t colon) {
     return LineIgnore;
 }
 
-// Gives text the length n, for characters about to be written over it: a cut
-// inlines, and only a longer line calls the library.
-void SizeText(std::string& text, size_t n) {
-    if (n <= text.size()) {
-        text.erase(n);
+// Gives text the length of line, for the line's characters about to be
+// written over it: a cut inlines, and a longer line appends its own tail,
+// which fills the new room without a separate fill.
+void SizeText(std::string& text, std::string_view line) {
+    if (line.size() <= text.size()) {
+        text.erase(line.size());
     } else {
-        text.resize(n);
+        text.append(line.data() + text.size(), line.size() - text.size());
     }
 }
 
@@ -166,7 +167,7 @@ int TakeSourceLine(ScannerState& s, std::string_view raw) {
     size_t begin = 0;
     while (begin < raw.size() && static_cast<unsigned char>(raw[begin]) < 33) ++begin;
     const std::string_view line = raw.substr(begin);
-    SizeText(s.LineText, line.size());
+    SizeText(s.LineText, line);
     // Most lines are plain throughout: they are copied and normalised in one
     // go. The line end after the view ends the plain run, so it needs no bound.
     char* const text = &s.LineText[0];

@@ -4,11 +4,12 @@
 
 #include "common/Context.h"
 #include "common/Errout.h"
-#include "isa/EncodingCache.h"
 
 namespace vantor {
 
-TStatement& TStatementTable::SlowAt(int32_t i) {
+// Out of line, like the full-table report below: NewStatement, which inlines
+// the table's indexing, then needs no stack frame on its usual path.
+[[gnu::noinline]] TStatement& TStatementTable::SlowAt(int32_t i) {
     if (i < 1 || i > Capacity) {
         spare_ = TStatement{};
         return spare_;
@@ -35,23 +36,19 @@ void TStatementTable::Clear(size_t sourceBytes) {
     spare_ = TStatement{};
 }
 
+[[gnu::noinline]] static void ReportTableFull(Context& ctx) {
+    ReportFatal(ctx, "too many statements: the statement table holds 300000");
+}
+
 TStatement& NewStatement(Context& ctx) {
     auto& st = ctx.stmt;
-    if (st.StatementCount > TStatementTable::Capacity) {
-        ReportFatal(ctx, "too many statements: the statement table holds 300000");
-    }
+    if (st.StatementCount > TStatementTable::Capacity) ReportTableFull(ctx);
     TStatement& r = st.StatementTable[st.StatementCount];
     r.SrcLine = ctx.scan.LineNo;
     return r;
 }
 
 void CommitStatement(Context& ctx) { ++ctx.stmt.StatementCount; }
-
-void CommitInstruction(Context& ctx, TStatement& r) {
-    // Made while the text is at hand, for the address walk.
-    r.Address = static_cast<int32_t>(EncodingTextHash(r.Operands.view(), r.InstrIndex));
-    CommitStatement(ctx);
-}
 
 static void AppendLineRecord(Context& ctx, char kind) {
     TStatement& r = NewStatement(ctx);

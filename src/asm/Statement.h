@@ -74,8 +74,6 @@ struct Context;
 // an error line is written and the run ends (RunAborted unwinds to the driver).
 TStatement& NewStatement(Context& ctx);
 void CommitStatement(Context& ctx);
-// CommitStatement for an instruction record, filled with its text and row.
-void CommitInstruction(Context& ctx, TStatement& r);
 
 // The two small appenders of the directive code: kind 'D' and kind 'R',
 // Address = LocCounter, Value = 0, Operands = LineText.
