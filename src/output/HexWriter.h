@@ -48,6 +48,15 @@ inline bool AppendToOpenRecord(HexState& h, LayoutState& lay, int32_t address, c
     return true;
 }
 
+// Appends `count` (at least 1) bytes to an image buffer that has room for
+// them; CurAddr moves on.
+inline void PutImageRun(OutputState& out, const uint8_t* bytes, int32_t count) {
+    std::memcpy(out.ImageBuffer.data() + out.ImageLen, bytes, static_cast<size_t>(count));
+    out.ImageLen += count;
+    out.LastByte = bytes[count - 1];
+    out.CurAddr += count;
+}
+
 // The usual case of the output pass's bytes: a run that follows the one before
 // and fits into the open HEX record and into the image buffer as it stands goes
 // to both, CurAddr moves on, and true is returned; otherwise nothing changes.
@@ -56,10 +65,7 @@ inline bool AppendUsualRun(OutputState& out, HexState& h, LayoutState& lay, cons
     const bool fits = out.ImageLen >= 0 &&
                       static_cast<size_t>(out.ImageLen) + static_cast<size_t>(count) <= out.ImageBuffer.size();
     if (!fits || !AppendToOpenRecord(h, lay, out.CurAddr, bytes, count)) return false;
-    std::memcpy(out.ImageBuffer.data() + out.ImageLen, bytes, static_cast<size_t>(count));
-    out.ImageLen += count;
-    out.LastByte = bytes[count - 1];
-    out.CurAddr += count;
+    PutImageRun(out, bytes, count);
     return true;
 }
 

@@ -77,10 +77,7 @@ void EmitUnusualRun(Context& ctx, const uint8_t* bytes, int32_t count) {
     const int32_t expected = ctx.layout.LocCounter;
     const bool gap = WriteHexRun(ctx, out.CurAddr, bytes, count);
     if (NeedsPadByte(ctx, gap, expected)) out.ImageBuffer[static_cast<size_t>(out.ImageLen++)] = 0;
-    std::memcpy(out.ImageBuffer.data() + out.ImageLen, bytes, static_cast<size_t>(count));
-    out.ImageLen += count;
-    out.LastByte = bytes[count - 1];
-    out.CurAddr += count;
+    PutImageRun(out, bytes, count);
 }
 
 void EmitBytes(Context& ctx, const uint8_t* bytes, int32_t count) {

@@ -144,34 +144,33 @@ void StartTrapFile(Context& ctx, const TStatement& c) {
 // line is then not built at all.
 bool ListLineWanted(const Context& ctx) { return ctx.app.WriteListFile || ctx.out.TrapLines > 0; }
 
-// The bytes of the statement on this line; their code column, aligned, goes
-// to `column`, which is null when the line is not listed.
-void WriteContents(Context& ctx, TStatement& c, std::string* column) {
-    switch (c.Kind) {
-        case 'O': case 'B': case 'W': case 'w': case 'A': case 'a': case '*': case '!':
-            if (!column && WritePlainCodeRecord(ctx, c)) return;
-            WriteCodeRecord(ctx, c, column);
-            break;
-        case 'S':
-            WriteAsciiRecord(ctx, c, column);
-            break;
-        case 'I':
-            IncludeBinary(ctx, c);
-            return;
-        case '%':
-            SetImagePosition(ctx, c.Address);
-            return;
-        default:
-            return;
-    }
-    if (column) PadLeft(*column, kCodeColumnWidth, ' ');
-}
-
 bool IsCodeKind(char kind) {
     switch (kind) {
         case 'O': case 'B': case 'W': case 'w': case 'A': case 'a': case '*': case '!': return true;
         default: return false;
     }
+}
+
+// The bytes of a code or data record; unlisted, most take the plain path.
+inline void WriteCodeBytes(Context& ctx, TStatement& c, std::string* column) {
+    if (!column && WritePlainCodeRecord(ctx, c)) return;
+    WriteCodeRecord(ctx, c, column);
+}
+
+// The bytes of the statement on this line; their code column, aligned, goes
+// to `column`, which is null when the line is not listed.
+void WriteContents(Context& ctx, TStatement& c, std::string* column) {
+    if (IsCodeKind(c.Kind)) {
+        WriteCodeBytes(ctx, c, column);
+    } else {
+        switch (c.Kind) {
+            case 'S': WriteAsciiRecord(ctx, c, column); break;
+            case 'I': IncludeBinary(ctx, c); return;
+            case '%': SetImagePosition(ctx, c.Address); return;
+            default: return;
+        }
+    }
+    if (column) PadLeft(*column, kCodeColumnWidth, ' ');
 }
 
 // The line holds a code record and nothing is listed: nearly every line of a
@@ -182,7 +181,7 @@ bool WriteUnlistedCodeLine(Context& ctx, Cursor& cursor, int32_t& lineNo) {
     if (c.SrcLine != lineNo || !IsCodeKind(c.Kind) || ListLineWanted(ctx)) return false;
     CheckRomAddress(ctx, c);
     if (c.Tag == "#") ctx.layout.ByteMode = true;
-    if (!WritePlainCodeRecord(ctx, c)) WriteCodeRecord(ctx, c, nullptr);
+    WriteCodeBytes(ctx, c, nullptr);
     ++lineNo;
     cursor.Advance();
     return true;
