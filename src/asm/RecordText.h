@@ -55,27 +55,15 @@ public:
         return p;
     }
 
-    // Sizes the chunks for a source of `sourceBytes` bytes: one that surely
-    // has long texts enough to fill a huge page takes huge pages from its
-    // first chunk on. About one source byte in eight goes into a long text.
-    void ExpectSource(size_t sourceBytes) {
-        constexpr size_t kSourceBytesPerTextByte = 8;
-        if (sourceBytes / kSourceBytesPerTextByte >= kHugePageWorthBytes) chunkSize_ = kLargeChunkSize;
-    }
-
 private:
     struct Chunk {
         char* Bytes;
         size_t Size;
     };
-    // Chunks come from the heap unless the source is large enough to fill
-    // huge pages with texts.
-    static constexpr size_t kSmallChunkSize = 65536;
-    static constexpr size_t kLargeChunkSize = size_t{2} << 20;
-    static_assert(kSmallChunkSize < kHugePageWorthBytes && kLargeChunkSize >= kHugePageWorthBytes);
+    static constexpr size_t kChunkSize = 65536;
 
     void NewChunk(size_t n) {
-        const size_t size = n > chunkSize_ ? n : chunkSize_;
+        const size_t size = n > kChunkSize ? n : kChunkSize;
         // Not zero-filled: a chunk's pages are touched only as texts fill them.
         chunks_.push_back({TRegionAllocator<char>().allocate(size), size});
         free_ = chunks_.back().Bytes;
@@ -83,7 +71,6 @@ private:
     }
 
     std::vector<Chunk> chunks_;
-    size_t chunkSize_ = kSmallChunkSize;
     char* free_ = nullptr;
     size_t left_ = 0;
 };

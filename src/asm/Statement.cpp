@@ -27,12 +27,11 @@ void TStatementTable::Reserve(int32_t i) {
 }
 
 void TStatementTable::Clear(size_t sourceBytes) {
-    // A source that surely makes records enough to be worth a huge page puts
-    // them all on huge pages; the small pages are for small sources. Few
-    // sources spend more bytes than this on a statement.
-    constexpr size_t kSourceBytesPerStatement = 32;
-    const size_t tableBytes = sourceBytes / kSourceBytesPerStatement * sizeof(TStatement);
-    records_.reset(tableBytes >= kHugePageWorthBytes ? 0 : kSmallRecords);
+    // Few sources spend fewer bytes than this on a statement; compiler output
+    // spends about 14, so most of its records are faulted in by one call.
+    constexpr size_t kSourceBytesPerStatement = 16;
+    records_.clear();
+    records_.prefault(sourceBytes / kSourceBytesPerStatement);
     spare_ = TStatement{};
 }
 

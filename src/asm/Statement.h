@@ -47,14 +47,13 @@ public:
 
     // Make sure record i exists (making the records before it), for 1 <= i <= Capacity.
     void Reserve(int32_t i);
-    // Empties the table, sized for a source of `sourceBytes` bytes.
+    // Empties the table, and backs the records that a source of `sourceBytes`
+    // bytes surely makes with memory at once.
     void Clear(size_t sourceBytes);
 
 private:
     TStatement& SlowAt(int32_t i);
-    // For a small source about 300 KiB of records stay on small pages.
-    static constexpr size_t kSmallRecords = 4096;
-    TRegionArray<TStatement> records_{Capacity, kSmallRecords};
+    TRegionArray<TStatement> records_{Capacity};
     TStatement spare_;  // stands for record Capacity+1, which is never in use
 };
 

@@ -1,6 +1,5 @@
 #include "common/Platform.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
@@ -100,58 +99,33 @@ bool ReadFileBytes(const std::string& path, std::string& bytes) {
 }
 
 #ifdef _WIN32
-void* ReserveRegion(std::size_t bytes, std::size_t) {
-    // Committed pages are zero-filled on first touch; huge pages would need a privilege.
+void* ReserveRegion(std::size_t bytes) {
+    // Committed pages are zero-filled on first touch.
     return VirtualAlloc(nullptr, bytes, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
 }
 
-void ReleaseRegion(void* base, std::size_t, std::size_t) {
+void ReleaseRegion(void* base, std::size_t) {
     if (base) VirtualFree(base, 0, MEM_RELEASE);
 }
+
+void PrefaultRegion(void*, std::size_t, std::size_t) {}
 #else
-namespace {
+void* ReserveRegion(std::size_t bytes) {
+    void* const base = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    return base == MAP_FAILED ? nullptr : base;
+}
 
-constexpr std::size_t kHugePage = std::size_t{2} << 20;
+void ReleaseRegion(void* base, std::size_t bytes) {
+    if (base) munmap(base, bytes);
+}
 
-std::size_t RoundUp(std::size_t n, std::size_t unit) { return (n + unit - 1) / unit * unit; }
-
-struct RegionLayout {
-    std::size_t SmallBytes;  // on small pages, in whole pages (munmap takes whole pages)
-    // All of it: the small part, then whole huge pages (a partial one would get small pages).
-    std::size_t Span;
-};
-
-RegionLayout LayOutRegion(std::size_t bytes, std::size_t smallBytes) {
+void PrefaultRegion(void* base, std::size_t from, std::size_t to) {
+    // Linux 5.14 and later; an older kernel refuses it and the pages fault in as used.
+    constexpr int kPopulateWrite = 23;  // MADV_POPULATE_WRITE, missing from older headers
     const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-    bytes = RoundUp(bytes, page);
-    smallBytes = std::min(RoundUp(smallBytes, page), bytes);
-    return {smallBytes, smallBytes + RoundUp(bytes - smallBytes, kHugePage)};
-}
-
-}  // namespace
-
-void* ReserveRegion(std::size_t bytes, std::size_t smallBytes) {
-    const RegionLayout layout = LayOutRegion(bytes, smallBytes);
-    // Over-reserve so that the huge-page part can start on a huge-page boundary,
-    // then give back the slack at both ends.
-    const std::size_t span = layout.Span + kHugePage;
-    void* raw = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-    if (raw == MAP_FAILED) return nullptr;
-    const auto start = reinterpret_cast<std::uintptr_t>(raw);
-    const std::uintptr_t boundary = (start + layout.SmallBytes + kHugePage - 1) & ~(kHugePage - 1);
-    const std::uintptr_t base = boundary - layout.SmallBytes;
-    if (base > start) munmap(raw, base - start);
-    const std::uintptr_t end = base + layout.Span;
-    if (start + span > end) munmap(reinterpret_cast<void*>(end), start + span - end);
-#ifdef MADV_HUGEPAGE
-    if (layout.Span > layout.SmallBytes)
-        madvise(reinterpret_cast<void*>(boundary), layout.Span - layout.SmallBytes, MADV_HUGEPAGE);
-#endif
-    return reinterpret_cast<void*>(base);
-}
-
-void ReleaseRegion(void* base, std::size_t bytes, std::size_t smallBytes) {
-    if (base) munmap(base, LayOutRegion(bytes, smallBytes).Span);
+    from = from / page * page;
+    to = (to + page - 1) / page * page;
+    if (base && to > from) madvise(static_cast<char*>(base) + from, to - from, kPopulateWrite);
 }
 #endif
 

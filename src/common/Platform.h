@@ -43,20 +43,23 @@ bool ReadFileBytes(const std::string& path, std::string& bytes);
 // False when the file could not be written.
 bool ReplaceFileAtomically(const std::string& path, const std::string& bytes);
 
-// A huge page costs about what a dozen small-page faults cost (the system
-// clears it whole), but it adds all of its 2 MiB to the run's memory: a
-// buffer takes one only when it fills at least a quarter of it.
-constexpr std::size_t kHugePageWorthBytes = std::size_t{512} << 10;
+// A block this large gets a region of its own (below): its untouched pages
+// cost nothing, and it goes back to the system whole when freed.
+constexpr std::size_t kRegionWorthBytes = std::size_t{512} << 10;
 
 // Address space for one of the run's large tables: `bytes` reserved in one piece,
 // zero-filled and backed by memory only where written, so a table can grow in
 // place without moving and a small run pays for the pages it touches only.
-// Beyond the first `smallBytes` the system is asked for huge pages where it has
-// them: on virtual machines a 4 KiB page fault costs microseconds, and a large
-// run would otherwise spend a third of its time faulting its tables in.
+// Small pages on purpose: on virtual machines that hand freed memory back to
+// the host, a huge page is cleared twice (by the host and by the guest) and a
+// short run loses more than the page faults it saves.
 // Returns nullptr when the space cannot be reserved.
-void* ReserveRegion(std::size_t bytes, std::size_t smallBytes);
+void* ReserveRegion(std::size_t bytes);
 // Gives back a region, named by the arguments it was reserved with.
-void ReleaseRegion(void* base, std::size_t bytes, std::size_t smallBytes);
+void ReleaseRegion(void* base, std::size_t bytes);
+// Backs bytes `from` to `to` of a region with memory at once (whole pages
+// around them): one system call instead of a page fault per page for a part
+// the run will surely write. Does nothing where the system cannot do it.
+void PrefaultRegion(void* base, std::size_t from, std::size_t to);
 
 }  // namespace vantor

@@ -10,14 +10,14 @@
 namespace vantor {
 
 // An array of up to `capacity` elements in one reserved region of address space:
-// elements never move, and memory is taken only for the elements constructed so
-// far (the run's large tables grow to sizes known only at the end).
+// elements never move, and memory is taken only for about the elements
+// constructed so far (the run's large tables grow to sizes known only at the
+// end). The memory is backed in steps, each in one system call, rather than by
+// a page fault per page: on a virtual machine a fault costs microseconds.
 template <typename T>
 class TRegionArray {
 public:
-    // The first `smallCount` elements stay on ordinary pages, so a small run
-    // does not take a whole huge page.
-    TRegionArray(size_t capacity, size_t smallCount) : capacity_(capacity), smallCount_(smallCount) {}
+    explicit TRegionArray(size_t capacity) : capacity_(capacity) {}
     TRegionArray(const TRegionArray&) = delete;
     TRegionArray& operator=(const TRegionArray&) = delete;
     ~TRegionArray() { clear(); }
@@ -29,43 +29,63 @@ public:
 
     // Default-constructs elements until there are `n` (at most capacity()).
     void grow_to(size_t n) {
-        Reserve();
+        Back(n);
         for (; size_ < n; ++size_) new (items_ + size_) T();
     }
     // Only while size() < capacity().
     void push_back(const T& item) {
-        Reserve();
+        Back(size_ + 1);
         new (items_ + size_) T(item);
         ++size_;
     }
     void clear() {
         for (size_t i = size_; i > 0; --i) items_[i - 1].~T();
-        ReleaseRegion(items_, capacity_ * sizeof(T), smallCount_ * sizeof(T));
+        ReleaseRegion(items_, capacity_ * sizeof(T));
         items_ = nullptr;
         size_ = 0;
+        backed_ = 0;
     }
-    // clear(), and the next region keeps `smallCount` elements on ordinary pages.
-    void reset(size_t smallCount) {
-        clear();
-        smallCount_ = smallCount;
+    // Backs the room of the first `count` elements at once, for a table that
+    // will surely grow that far.
+    void prefault(size_t count) {
+        Reserve();
+        BackTo(count < capacity_ ? count : capacity_);
     }
 
 private:
+    // The steps double up to 1 MiB, so a small table backs little more than it uses.
+    static constexpr size_t kLargestStep = (size_t{1} << 20) / sizeof(T) + 1;
+
+    void Back(size_t n) {
+        if (n > backed_) BackMore(n);
+    }
+    void BackMore(size_t n) {
+        Reserve();
+        const size_t step = backed_ < kLargestStep ? backed_ : kLargestStep;
+        const size_t ahead = backed_ + (step > 0 ? step : 1);
+        BackTo(n > ahead ? n : ahead < capacity_ ? ahead : capacity_);
+    }
+    void BackTo(size_t n) {
+        if (n <= backed_) return;
+        PrefaultRegion(items_, backed_ * sizeof(T), n * sizeof(T));
+        backed_ = n;
+    }
+
     void Reserve() {
         if (items_) return;
-        items_ = static_cast<T*>(ReserveRegion(capacity_ * sizeof(T), smallCount_ * sizeof(T)));
+        items_ = static_cast<T*>(ReserveRegion(capacity_ * sizeof(T)));
         if (!items_) throw std::bad_alloc();
     }
 
     T* items_ = nullptr;
     size_t size_ = 0;
+    size_t backed_ = 0;  // elements whose room has been backed with memory
     size_t capacity_;
-    size_t smallCount_;
 };
 
 // The allocator of buffers that are written whole once made, such as the
-// program image: a block worth a huge page is a region of huge pages (its
-// first write faults in 2 MiB at once), a smaller one comes from the heap.
+// program image: a large block is a region of its own, a smaller one comes
+// from the heap.
 template <typename T>
 struct TRegionAllocator {
     using value_type = T;
@@ -76,17 +96,17 @@ struct TRegionAllocator {
 
     T* allocate(size_t n) {
         const size_t bytes = n * sizeof(T);
-        if (bytes < kHugePageWorthBytes) return static_cast<T*>(::operator new(bytes));
-        void* const region = ReserveRegion(bytes, 0);
+        if (bytes < kRegionWorthBytes) return static_cast<T*>(::operator new(bytes));
+        void* const region = ReserveRegion(bytes);
         if (!region) throw std::bad_alloc();
         return static_cast<T*>(region);
     }
     void deallocate(T* p, size_t n) noexcept {
         const size_t bytes = n * sizeof(T);
-        if (bytes < kHugePageWorthBytes)
+        if (bytes < kRegionWorthBytes)
             ::operator delete(p);
         else
-            ReleaseRegion(p, bytes, 0);
+            ReleaseRegion(p, bytes);
     }
 };
 

@@ -144,7 +144,7 @@ void WriteObjectBytes(const Context& ctx, OutFile& file) {
     const CoffBytes headBytes = HeaderBytes(ctx), tailBytes = TrailerBytes(ctx, imageHeld, imageLength);
     const std::vector<uint8_t>& head = headBytes.Data();
     const std::vector<uint8_t>& tail = tailBytes.Data();
-    TRegionBytes bytes;  // a large file's on huge pages
+    TRegionBytes bytes;  // a large file's in a region of its own
     bytes.reserve(head.size() + imageHeld + tail.size());
     bytes.insert(bytes.end(), head.begin(), head.end());
     bytes.insert(bytes.end(), image.begin(), image.begin() + static_cast<std::ptrdiff_t>(imageHeld));

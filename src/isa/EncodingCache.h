@@ -108,7 +108,7 @@ private:
     std::string texts_;  // the long keys' texts, one after another
     // In place rather than in a vector: doubling would copy, and fault in,
     // every entry again; at most one entry is learnt per record.
-    TRegionArray<Entry> entries_{Capacity, 4096};
+    TRegionArray<Entry> entries_{Capacity};
     // Open addressing: a tag of the key's hash above the entry index + 1, 0 when
     // free. A slot whose tag differs is passed over without reading its entry.
     std::vector<uint32_t> slots_;

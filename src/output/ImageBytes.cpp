@@ -87,10 +87,10 @@ void EmitBytes(Context& ctx, const uint8_t* bytes, int32_t count) {
 
 void ReserveImage(Context& ctx) {
     // Where pass two's counter stopped is about the image's length: a large
-    // image takes its whole capacity on huge pages, a smaller one that much of
-    // the heap, so that growing it rarely copies it.
+    // image takes its whole capacity as a region of its own, a smaller one
+    // that much of the heap, so that growing it rarely copies it.
     const size_t expected = std::min<size_t>(static_cast<size_t>(std::max(ctx.layout.LocCounter, 0)), kCapacity);
-    ctx.out.ImageBuffer.reserve(expected >= kHugePageWorthBytes ? kCapacity : (expected + 4095) / 4096 * 4096);
+    ctx.out.ImageBuffer.reserve(expected >= kRegionWorthBytes ? kCapacity : (expected + 4095) / 4096 * 4096);
 }
 
 void SetImagePosition(Context& ctx, int64_t position) {

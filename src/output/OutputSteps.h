@@ -20,7 +20,7 @@ void EmitBytes(Context& ctx, const uint8_t* bytes, int32_t count);
 // EmitBytes for `count` (at least 1) bytes that AppendUsualRun has just refused.
 void EmitUnusualRun(Context& ctx, const uint8_t* bytes, int32_t count);
 // Reserves the image buffer's full capacity at once for a large program: it
-// then never moves, and it takes huge pages. A small one grows on the heap.
+// then never moves. A small one grows on the heap.
 // Called before the output pass resets the location counter.
 void ReserveImage(Context& ctx);
 // Moves the image position (".STARTCODE"); a position outside the buffer is refused.

@@ -17,12 +17,13 @@ struct Counted {
 };
 int Counted::Live = 0;
 
-TEST(RegionArray, ElementsStayInPlaceAcrossTheHugePagePart) {
-    TRegionArray<Counted> items(100000, 100);
+TEST(RegionArray, ElementsStayInPlaceAsTheArrayGrows) {
+    TRegionArray<Counted> items(100000);
+    items.prefault(100);
     items.grow_to(1);
     Counted* const first = &items[0];
     first->Text = "first";
-    items.grow_to(50000);  // far beyond the small part
+    items.grow_to(50000);  // far beyond the prefaulted part
     items.push_back(items[7]);
     EXPECT_EQ(&items[0], first);
     EXPECT_EQ(items[0].Text, "first");
