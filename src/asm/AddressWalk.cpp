@@ -108,7 +108,7 @@ void ResolveWordAddress(Context& ctx, TStatement& r) {
     r.Address = Low32(r.Value);
     // Pass two's settling walks re-evaluate the text, so a label further
     // down ends up with its final word address.
-    r.Text2 = r.Operands;
+    ctx.stmt.SetText2(r, r.Operands);
     r.Operands.clear();
     r.Kind = 'c';
 }

@@ -31,7 +31,7 @@ void ProcessOrg(Context& ctx) {
         NextToken(ctx, section);
         if (section == "CODE_START") ctx.layout.RomStart = ctx.layout.LocCounter;
     }
-    NewCounterRecord(ctx, '$', value).Text2 = section;
+    ctx.stmt.SetText2(NewCounterRecord(ctx, '$', value), section);
     CommitStatement(ctx);
 }
 
@@ -41,7 +41,7 @@ void ProcessConst(Context& ctx) {
     std::string token;
     if (!EvaluateExpression(ctx, value, token)) value = 0;
     TStatement& last = ctx.stmt.StatementTable[ctx.stmt.StatementCount - 1];
-    last.Text2 = "CONST";
+    ctx.stmt.SetText2(last, "CONST");
     last.Extra = Low32(value);
 }
 
@@ -68,7 +68,7 @@ void ProcessRomConst(Context& ctx) {
     }
     TStatement& r = NewCounterRecord(ctx, '#', value);
     r.Operands = token;
-    r.Text2 = "ROMC";
+    ctx.stmt.SetText2(r, "ROMC");
     CommitStatement(ctx);
 }
 
@@ -87,7 +87,7 @@ void ProcessPhase(Context& ctx) {
             ReportError(ctx, "too much parameters");
         }
     }
-    NewCounterRecord(ctx, 'P', value).Text2 = qualifier;
+    ctx.stmt.SetText2(NewCounterRecord(ctx, 'P', value), qualifier);
     CommitStatement(ctx);
     AddDebugLine(ctx, ".PHASE $" + Hex6L(value));
 }

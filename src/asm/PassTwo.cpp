@@ -80,7 +80,7 @@ void FinishOperands(Context& ctx, TStatement& r, int32_t number, TWalkMode mode)
     const bool final = mode == TWalkMode::Final;
     // An address equate resolved before pass two is looked at again while
     // settling: its operand may name a label that has moved since.
-    const bool reopenedWordAddress = !final && r.Kind == 'c' && !r.Text2.empty();
+    const bool reopenedWordAddress = !final && r.Kind == 'c' && !ctx.stmt.Text2(r).empty();
     if (r.Operands.empty() && !reopenedWordAddress) return;
     ctx.scan.LineNo = r.SrcLine;
     if (r.Kind == 'O') {

@@ -211,7 +211,7 @@ void RepackData(Context& ctx, TStatement& r) {
 // Text2, so that a label further down is seen with its final address as well;
 // such a record keeps its value when the operand fails now.
 void FinishWordAddress(Context& ctx, TStatement& r, TWalkMode mode) {
-    SetLine(ctx, Trimmed(r.Operands.empty() ? r.Text2 : r.Operands));
+    SetLine(ctx, Trimmed(std::string(r.Operands.empty() ? ctx.stmt.Text2(r) : r.Operands.view())));
     SkipBlanks(ctx);
     int64_t value = 0;
     std::string token;

@@ -1,6 +1,7 @@
 // The section table that pass two builds: one section per section-opening
 // record (".ORG", ".ROMCONST", ".PHASE", ".DEPHASE", ".FLASHCHECK", ".FLASHCHECKB").
 #include <string>
+#include <string_view>
 
 #include "asm/DirectiveUtil.h"
 #include "asm/PassTwoSteps.h"
@@ -14,11 +15,10 @@ namespace {
 // "ORG" and the number for an unnamed section (a name of one or two
 // characters counts as none); "CONST" and the ".CONST" number for a constant
 // section; otherwise the name that the record gives.
-std::string SectionName(const TStatement& r, int n) {
-    const std::string& t = r.Text2;
+std::string SectionName(const TStatement& r, std::string_view t, int n) {
     if (t.size() < 3) return "ORG" + std::to_string(n - 1);
-    if (t.compare(0, 5, "CONST") == 0) return t + std::to_string(r.Extra > 0 ? r.Extra : n - 1);
-    return t;
+    if (t.compare(0, 5, "CONST") == 0) return std::string(t) + std::to_string(r.Extra > 0 ? r.Extra : n - 1);
+    return std::string(t);
 }
 
 }  // namespace
@@ -35,8 +35,9 @@ void OpenSection(Context& ctx, const TStatement& r, int32_t previousEnd) {
     }
     const int n = ++p2.SectionCount;
     TSectHead& s = p2.SectionTable[n];
-    s.sName = SectionName(r, n);
-    if (r.Text2.size() >= 3 && r.Text2.compare(0, 5, "CONST") == 0) s.FPLineEntry = r.SrcLine;
+    const std::string_view text2 = ctx.stmt.Text2(r);
+    s.sName = SectionName(r, text2, n);
+    if (text2.size() >= 3 && text2.compare(0, 5, "CONST") == 0) s.FPLineEntry = r.SrcLine;
     s.PSectAdr = s.VSectAdr = r.Address;
     if (n > 2) {
         TSectHead& prev = p2.SectionTable[n - 1];

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "asm/RecordText.h"
@@ -11,7 +13,9 @@ namespace vantor {
 
 // One statement of the program: the record that carries it between the passes.
 // The small fields come first, packed without gaps: 300,000 of these records
-// make up most of a large run's memory.
+// make up most of a large run's memory, and each fits one cache line. The
+// second text that a few directive records carry is kept beside the table
+// (StatementState::Text2).
 struct TStatement {
     int32_t SrcLine = 0;
     // An instruction record holds EncodingTextHash of its text and row here
@@ -25,8 +29,8 @@ struct TStatement {
     char Kind = 0;
     TRecordText Tag;
     TRecordText Operands;
-    TRecordText Text2;
 };
+static_assert(sizeof(TStatement) == 64, "a record fills one cache line");
 
 // The statement table: records indexed from 1, never moved once created
 // (the symbol dictionary holds their addresses). The table is reserved at its
@@ -64,6 +68,22 @@ struct StatementState {
     TTextArena RecordTexts;
     TStatementTable StatementTable;
     int32_t StatementCount = 1;  // index of the next free record
+    // The second text of a record (a section's name, a phase's qualifier, a
+    // branch target, an address equate's operand); empty for nearly all.
+    std::unordered_map<const TStatement*, std::string> SecondTexts;
+
+    std::string_view Text2(const TStatement& r) const {
+        if (SecondTexts.empty()) return {};
+        const auto it = SecondTexts.find(&r);
+        return it == SecondTexts.end() ? std::string_view() : std::string_view(it->second);
+    }
+    void SetText2(const TStatement& r, std::string_view text) {
+        if (text.empty()) {
+            SecondTexts.erase(&r);
+        } else {
+            SecondTexts[&r].assign(text);
+        }
+    }
 };
 
 struct Context;

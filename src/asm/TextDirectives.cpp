@@ -26,7 +26,7 @@ void ProcessBranch(Context& ctx) {
     if (s.LinePos > 2) r.Operands = s.LineText.substr(1, static_cast<size_t>(s.LinePos - 2));
     if (s.LinePos <= s.LineLen) ++s.LinePos;  // the separator
     NextToken(ctx, operand);
-    r.Text2 = operand;
+    ctx.stmt.SetText2(r, operand);
     CommitStatement(ctx);
 }
 

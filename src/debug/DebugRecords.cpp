@@ -54,7 +54,7 @@ void DeviceEntry(Context& ctx, TStatement& r) {
 
 void BranchLine(Context& ctx, TStatement& r) {
     int64_t target = 0;
-    if (ParseNumber(ctx, r.Text2, target)) {
+    if (ParseNumber(ctx, std::string(ctx.stmt.Text2(r)), target)) {
         r.Address = static_cast<int32_t>(target);
     } else {
         r.Address = 0;

@@ -76,7 +76,7 @@ void ResetPass(Context& ctx) {
 void TrackBootWindow(Context& ctx, const TStatement& r) {
     if (r.Kind != '$' || (r.Tag != "P" && r.Tag != "p")) return;
     OutputState& out = ctx.out;
-    const bool boot = r.Text2 == "BOOT";
+    const bool boot = ctx.stmt.Text2(r) == "BOOT";
     if (out.InBootPhase && !boot) out.BootBlockEnd = out.CurAddr;
     out.InBootPhase = boot;
     if (boot) out.BootBlockEnd = r.Address;

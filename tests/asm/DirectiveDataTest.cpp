@@ -29,7 +29,7 @@ TEST_P(DirectiveData, AppendsRecordAdvancesCounterAndReports) {
     const DataCase& c = GetParam();
     PassOneRun run = RunPassOne("  .ORG 10H\n" + c.Line + "\n  .EXECON\n", PassOneRun::ReadOnly);
     ASSERT_EQ(run.SourceCount(), 3);
-    ExpectRecord(run.Source(2), c.Record);
+    ExpectRecord(run.ctx->stmt, run.Source(2), c.Record);
     EXPECT_EQ(run.Source(3).Value, c.LocAfter);
     EXPECT_EQ(run.Errors, c.Errors);
 }
@@ -108,7 +108,7 @@ TEST(DirectiveText, BranchAfterLabelKeepsTheBlanksOfTheLabel) {
     PassOneRun run = RunPassOne("L1: .BRANCH A,B\n", PassOneRun::ReadOnly);
     ASSERT_EQ(run.SourceCount(), 2);
     EXPECT_EQ(run.Source(2).Operands, "   .BRANCH A");
-    EXPECT_EQ(run.Source(2).Text2, "B");
+    EXPECT_EQ(run.ctx->stmt.Text2(run.Source(2)), "B");
 }
 
 TEST(DirectiveText, InstructionLinesTakeTheUnitNameForPercent) {

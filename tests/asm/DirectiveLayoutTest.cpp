@@ -27,7 +27,7 @@ TEST_P(DirectiveLayoutRecord, AppendsRecordAndReports) {
     const LayoutCase& c = GetParam();
     PassOneRun run = RunPassOne(c.Source, PassOneRun::ReadOnly);
     ASSERT_GE(run.SourceCount(), c.Index);
-    ExpectRecord(run.Source(c.Index), c.Record);
+    ExpectRecord(run.ctx->stmt, run.Source(c.Index), c.Record);
     EXPECT_EQ(run.Errors, c.Errors);
 }
 

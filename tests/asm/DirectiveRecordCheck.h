@@ -21,13 +21,13 @@ struct ExpectedRecord {
     int32_t Extra = 0;
 };
 
-inline void ExpectRecord(const TStatement& r, const ExpectedRecord& e) {
+inline void ExpectRecord(const StatementState& st, const TStatement& r, const ExpectedRecord& e) {
     EXPECT_EQ(r.Kind, e.Kind);
     EXPECT_EQ(r.Address, e.Address);
     EXPECT_EQ(r.Value, e.Value);
     EXPECT_EQ(r.Size, e.Size);
     EXPECT_EQ(r.Operands, e.Operands);
-    EXPECT_EQ(r.Text2, e.Text2);
+    EXPECT_EQ(st.Text2(r), e.Text2);
     EXPECT_EQ(r.Extra, e.Extra);
 }
 

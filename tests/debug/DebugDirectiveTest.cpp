@@ -203,7 +203,7 @@ TEST_F(DebugDirectiveTest, BranchLineCarriesTheTarget) {
     TStatement r;
     r.Kind = 'b';
     r.Operands = "BRANCH L1";
-    r.Text2 = "100H";
+    ctx.stmt.SetText2(r, "100H");
     ctx.layout.LocCounter = 0x10;
     BranchLine(ctx, r);
     EXPECT_EQ(ctx.dbg.DebugLines, (Lines{"BRANCH L1, $000010, $000100"}));

@@ -218,7 +218,7 @@ TEST(OutputPass, ReportsRomOverflowAndBootBlockWrites) {
     run.ctx.layout.BootStart = 0x7000;
     TStatement& phase = run.Add(1, '$', 0x7000, 0x7000);
     phase.Tag = "P";
-    phase.Text2 = "BOOT";
+    run.ctx.stmt.SetText2(phase, "BOOT");
     run.Add(2, 'O', 0x7000, 0, 2);
     run.Add(3, '$', 0x100, 0x100).Tag = "p";
     run.Add(4, '$', 0x7000, 0x7000);
