@@ -158,9 +158,9 @@ const TStatement* FindRecord(Context& ctx, std::string_view name) {
 
 // The dictionary lookup behind LookupSymbol, on a view of the name.
 bool LookupName(Context& ctx, std::string_view name, int64_t& value) {
-    ctx.expr.LastSymKind = ' ';
     const TStatement* record = FindRecord(ctx, name);
     if (record == nullptr) {
+        ctx.expr.LastSymKind = ' ';
         ++ctx.expr.LookupFailures;
         return false;
     }
@@ -233,6 +233,14 @@ bool ConvertOperand(Context& ctx, std::string_view t, int64_t& value) {
     }
 }
 
+// ConvertOperand on the token of LoneOperand, which holds word characters
+// only and so no sign: a name is told by its first character alone.
+bool ConvertLone(Context& ctx, std::string_view t, int64_t& value) {
+    const unsigned char first = static_cast<unsigned char>(t[0]);
+    if (first != '$' && !IsDigit(first)) return LookupName(ctx, t, value);
+    return ConvertOperand(ctx, t, value);
+}
+
 // ParseNumber on a view of the operand text.
 bool ParseOperand(Context& ctx, std::string_view text, int64_t& value) {
     value = 0;
@@ -272,35 +280,24 @@ constexpr WordCharTable kWordChars;
 // it does not apply nothing has been looked up yet.
 bool LoneOperand(const ScannerState& s, std::string_view& token, int32_t& end) {
     int32_t p = s.LinePos;
-    if (p < 1 || static_cast<size_t>(s.LineLen) > s.LineText.size()) return false;
+    const int32_t len = s.LineLen;
+    if (p < 1 || static_cast<size_t>(len) > s.LineText.size()) return false;
     const char* const text = s.LineText.data();
-    while (p <= s.LineLen && IsBlank(static_cast<unsigned char>(text[p - 1]))) ++p;
+    while (p <= len && IsBlank(static_cast<unsigned char>(text[p - 1]))) ++p;
     int32_t q = p;
-    while (q <= s.LineLen && kWordChars.Is[static_cast<unsigned char>(text[q - 1])]) ++q;
+    while (q <= len && kWordChars.Is[static_cast<unsigned char>(text[q - 1])]) ++q;
     // Any other character inside the token (".", "*", ...) is left to the general path.
-    if (q == p || (q <= s.LineLen && !IsTokenEnd(static_cast<unsigned char>(text[q - 1])))) return false;
+    if (q == p || (q <= len && !IsTokenEnd(static_cast<unsigned char>(text[q - 1])))) return false;
     token = std::string_view(text + p - 1, static_cast<size_t>(q - p));
     if (token == "NOTB") return false;
-    while (q <= s.LineLen && IsBlank(static_cast<unsigned char>(text[q - 1]))) ++q;
+    while (q <= len && IsBlank(static_cast<unsigned char>(text[q - 1]))) ++q;
     end = q;
-    return q > s.LineLen || EndsExpression(static_cast<unsigned char>(text[q - 1]));
+    return q > len || EndsExpression(static_cast<unsigned char>(text[q - 1]));
 }
 
-// EvaluateExpression with the token handed back as a view into LineText.
-bool Evaluate(Context& ctx, int64_t& result, std::string_view& token) {
+// Evaluate for any expression but a lone operand, from LinePos = start.
+[[gnu::noinline]] bool EvaluateChain(Context& ctx, int64_t& result, std::string_view& token, int32_t start) {
     auto& s = ctx.scan;
-    result = 0;
-    token = {};
-    ctx.expr.LastSymKind = ' ';
-    const int32_t start = s.LinePos;
-
-    // No sign and no quote in front: ParseOperand comes down to ConvertOperand.
-    int32_t end;
-    if (LoneOperand(s, token, end)) {
-        s.LinePos = end;
-        return ConvertOperand(ctx, token, result) || RecoverOperandText(ctx, start, token);
-    }
-
     // A sign counts only right at the start, with no blank before it.
     unsigned char c = s.At(s.LinePos);
     const bool negate = c == '-';
@@ -354,6 +351,25 @@ bool Evaluate(Context& ctx, int64_t& result, std::string_view& token) {
     if (!ParseOperand(ctx, token, right)) return RecoverOperandText(ctx, start, token);
     result = Apply(*op, result, right);
     return true;
+}
+
+// EvaluateExpression with the token handed back as a view into LineText.
+// Inline: the lone operand, nearly every operand of an instruction, then
+// costs no call of its own.
+inline bool Evaluate(Context& ctx, int64_t& result, std::string_view& token) {
+    auto& s = ctx.scan;
+    result = 0;
+    token = {};
+    ctx.expr.LastSymKind = ' ';
+    const int32_t start = s.LinePos;
+
+    // No sign and no quote in front: ParseOperand comes down to ConvertOperand.
+    int32_t end;
+    if (LoneOperand(s, token, end)) {
+        s.LinePos = end;
+        return ConvertLone(ctx, token, result) || RecoverOperandText(ctx, start, token);
+    }
+    return EvaluateChain(ctx, result, token, start);
 }
 
 }  // namespace

@@ -145,14 +145,32 @@ TFieldValues EvalField(Context& ctx, int row, int32_t operand) {
             code.maximum.Value(ctx, operand)};
 }
 
-const char* SlotAfter(const TOperandPattern& pattern, int k) {
-    switch (k) {
-        case 1: return pattern.After1;
-        case 2: return pattern.After2;
-        case 3: return pattern.After3;
-        default: return pattern.After4;
+// A pattern's slots resolved once: each operand's field as its row in
+// OperandFieldTable (0: none) and the text after it, for the slots up to the
+// first without a field (the first slot always counts).
+struct TPatternSlots {
+    struct Slot {
+        int32_t row;
+        const char* after;
+    };
+    int32_t count = 0;
+    Slot slots[4] = {};
+};
+
+const std::vector<TPatternSlots> kPatternSlots = [] {
+    std::vector<TPatternSlots> built(PatternCount + 1);
+    for (int c = 1; c <= PatternCount; ++c) {
+        const TOperandPattern& p = OperandPatternTable[c];
+        const int32_t fields[4] = {p.Field1, p.Field2, p.Field3, p.Field4};
+        const char* const afters[4] = {p.After1, p.After2, p.After3, p.After4};
+        TPatternSlots& slots = built[static_cast<size_t>(c)];
+        for (int k = 0; k < 4 && (k == 0 || fields[k] != 0); ++k) {
+            slots.slots[k] = {FindField(fields[k], 1), afters[k]};
+            slots.count = k + 1;
+        }
     }
-}
+    return built;
+}();
 
 // EvaluateExpression at LinePos, or the replay of an earlier evaluation there:
 // LinePos, LastSymKind and AddrUsed end as the evaluation leaves them.
@@ -184,35 +202,8 @@ bool EvaluateOperand(Context& ctx, int64_t& value, TOperandMemo* memo, TOperandM
     return ok;
 }
 
-}  // namespace
-
-bool MatchLiteral(Context& ctx, const char* text) {
-    auto& scan = ctx.scan;
-    const int32_t start = scan.LinePos;
-    // Compared as collected: the non-blank characters, folded, up to the text's length.
-    size_t count = 0;
-    while (scan.LinePos <= scan.LineLen && text[count] != '\0') {
-        const char c = scan.LineText[static_cast<size_t>(scan.LinePos - 1)];
-        ++scan.LinePos;
-        if (IsBlank(c)) continue;
-        if (((c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c) != text[count]) break;
-        ++count;
-    }
-    if (text[count] == '\0') {
-        SkipBlanks(ctx);
-        return true;
-    }
-    scan.LinePos = start;
-    return false;
-}
-
-bool MatchOperandPrefix(Context& ctx, const TInstrEntry& row) {
-    return row.OperandPrefix[0] == '\0' || MatchLiteral(ctx, row.OperandPrefix);
-}
-
-bool MatchFieldOperand(Context& ctx, int32_t field, int32_t& bits, TOperandMemo* memo) {
-    const int row = FindField(field, 1);
-    if (row == 0) return false;
+// MatchFieldOperand for the field in OperandFieldTable row `row`, not 0.
+inline bool MatchFieldRow(Context& ctx, int row, int32_t& bits, TOperandMemo* memo) {
     int64_t value = 0;
     TOperandMemo::Entry* entry = nullptr;
     if (!EvaluateOperand(ctx, value, memo, entry)) return false;
@@ -242,21 +233,66 @@ bool MatchFieldOperand(Context& ctx, int32_t field, int32_t& bits, TOperandMemo*
     return value >= minimum && value <= maximum;
 }
 
-bool MatchOperandSlot(Context& ctx, const TOperandPattern& pattern, int k, TOperandMatch& match,
-                      TOperandMemo* memo) {
-    if (k == 1 && pattern.LeadText[0] != '\0' && !MatchLiteral(ctx, pattern.LeadText)) return false;
-    const int32_t start = ctx.scan.LinePos;
-    const int32_t field = SlotField(pattern, k);
-    int32_t bits = 0;
-    if (!MatchFieldOperand(ctx, field, bits, memo)) {
-        ctx.scan.LinePos = start;
-        return false;
+// MatchLiteral for the text after an operand, which is most often a lone ","
+// standing right at LinePos: that one is taken here without the general loop.
+inline bool MatchAfter(Context& ctx, const char* text) {
+    if (text[0] == '\0') return true;
+    auto& scan = ctx.scan;
+    const unsigned char c = scan.At(scan.LinePos);
+    if (text[1] != '\0' || c != static_cast<unsigned char>(text[0]) || IsBlank(c) || (c >= 'a' && c <= 'z')) {
+        return MatchLiteral(ctx, text);
     }
-    match.Fields[match.Count] = field;
-    match.Bits[match.Count] = bits;
-    ++match.Count;
-    const char* after = SlotAfter(pattern, k);
-    return after[0] == '\0' || MatchLiteral(ctx, after);
+    ++scan.LinePos;
+    if (IsBlank(scan.At(scan.LinePos))) SkipBlanks(ctx);
+    return true;
+}
+
+}  // namespace
+
+bool MatchLiteral(Context& ctx, const char* text) {
+    auto& scan = ctx.scan;
+    const int32_t start = scan.LinePos;
+    // Compared as collected: the non-blank characters, folded, up to the text's length.
+    size_t count = 0;
+    while (scan.LinePos <= scan.LineLen && text[count] != '\0') {
+        const char c = scan.LineText[static_cast<size_t>(scan.LinePos - 1)];
+        ++scan.LinePos;
+        if (IsBlank(c)) continue;
+        if (((c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c) != text[count]) break;
+        ++count;
+    }
+    if (text[count] == '\0') {
+        SkipBlanks(ctx);
+        return true;
+    }
+    scan.LinePos = start;
+    return false;
+}
+
+bool MatchFieldOperand(Context& ctx, int32_t field, int32_t& bits, TOperandMemo* memo) {
+    const int row = FindField(field, 1);
+    return row != 0 && MatchFieldRow(ctx, row, bits, memo);
+}
+
+bool MatchPatternOperands(Context& ctx, int c, TOperandMatch& match, TOperandMemo* memo) {
+    const TPatternSlots& pattern = kPatternSlots[static_cast<size_t>(c)];
+    const char* const lead = OperandPatternTable[c].LeadText;
+    for (int k = 0; k < pattern.count; ++k) {
+        if (ctx.scan.LinePos > ctx.scan.LineLen) return false;
+        if (k == 0 && lead[0] != '\0' && !MatchLiteral(ctx, lead)) return false;
+        const TPatternSlots::Slot& slot = pattern.slots[k];
+        const int32_t start = ctx.scan.LinePos;
+        int32_t bits = 0;
+        if (slot.row == 0 || !MatchFieldRow(ctx, slot.row, bits, memo)) {
+            ctx.scan.LinePos = start;
+            return false;
+        }
+        match.FieldRows[match.Count] = slot.row;
+        match.Bits[match.Count] = bits;
+        ++match.Count;
+        if (!MatchAfter(ctx, slot.after)) return false;
+    }
+    return true;
 }
 
 }  // namespace vantor
