@@ -104,8 +104,16 @@ struct TBoundCode {
 
 // A field's three formulas, parsed once: they run for every operand tried.
 struct TFieldCode {
+    TFieldCode(bool mentionsOperand, const TOperandField& field)
+        : usesOperand(mentionsOperand), formula(field.Formula), minimum(field.Minimum), maximum(field.Maximum) {
+        bitsKept = !formula.code.readsLocation && formula.code.errors.empty();
+        steady = usesOperand && bitsKept && minimum.shape == TBoundCode::Constant &&
+                 maximum.shape == TBoundCode::Constant;
+    }
     bool usesOperand;  // the formula mentions #; otherwise the operand is the bits
     TBoundCode formula, minimum, maximum;
+    bool bitsKept;  // the formula's bits depend on the operand alone: FieldBits keeps them
+    bool steady;    // bits kept and constant bounds: nothing but the operand counts
 };
 
 // Built before main, as the mnemonic index is: a local static would test its
@@ -115,33 +123,35 @@ const std::vector<TFieldCode> kFieldCodes = [] {
     built.reserve(FieldCount + 1);
     for (int f = 0; f <= FieldCount; ++f) {  // row 0, the unused blank, keeps the indices
         const TOperandField& field = OperandFieldTable[f];
-        built.push_back({std::strchr(field.Formula, '#') != nullptr, TBoundCode(field.Formula),
-                         TBoundCode(field.Minimum), TBoundCode(field.Maximum)});
+        built.emplace_back(std::strchr(field.Formula, '#') != nullptr, field);
     }
     return built;
 }();
 
 const TFieldCode& FieldCode(int row) { return kFieldCodes[static_cast<size_t>(row)]; }
 
+bool IsKeptOperand(int32_t operand) { return static_cast<uint32_t>(operand) < EncoderState::KeptOperands; }
+
 // The bits of a field's formula; those of the small operand values that
 // registers and constants take are kept in ctx.isa.FieldBits once computed,
 // where the formula depends on nothing else.
-int32_t FieldBits(Context& ctx, int row, const TBoundCode& formula, int32_t operand) {
-    const bool kept = !formula.code.readsLocation && formula.code.errors.empty() && operand >= 0 &&
-                      operand < EncoderState::KeptOperands;
-    if (!kept) return formula.Value(ctx, operand);
+int32_t FieldBits(Context& ctx, int row, const TFieldCode& code, int32_t operand) {
+    if (!code.bitsKept || !IsKeptOperand(operand)) return code.formula.Value(ctx, operand);
     std::vector<int64_t>& table = ctx.isa.FieldBits;
     if (table.empty()) table.assign(static_cast<size_t>((FieldCount + 1) * EncoderState::KeptOperands), EncoderState::Unknown);
     int64_t& bits = table[static_cast<size_t>(row * EncoderState::KeptOperands + operand)];
-    if (bits == EncoderState::Unknown) bits = formula.Value(ctx, operand);
+    if (bits == EncoderState::Unknown) bits = code.formula.Value(ctx, operand);
     return static_cast<int32_t>(bits);
 }
 
 // All three formulas up front: the table's formulas report nothing, so the
-// order in which they run cannot show.
-TFieldValues EvalField(Context& ctx, int row, int32_t operand) {
+// order in which they run cannot show. A steady field's bounds are its constants.
+inline TFieldValues EvalField(Context& ctx, int row, int32_t operand) {
     const TFieldCode& code = FieldCode(row);
-    return {code.usesOperand ? FieldBits(ctx, row, code.formula, operand) : operand, code.minimum.Value(ctx, operand),
+    if (code.steady && IsKeptOperand(operand)) {
+        return {FieldBits(ctx, row, code, operand), code.minimum.value, code.maximum.value};
+    }
+    return {code.usesOperand ? FieldBits(ctx, row, code, operand) : operand, code.minimum.Value(ctx, operand),
             code.maximum.Value(ctx, operand)};
 }
 
