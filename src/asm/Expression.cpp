@@ -156,15 +156,9 @@ const TStatement* FindRecord(Context& ctx, std::string_view name) {
     return e->second;
 }
 
-// The dictionary lookup behind LookupSymbol, on a view of the name.
-bool LookupName(Context& ctx, std::string_view name, int64_t& value) {
-    const TStatement* record = FindRecord(ctx, name);
-    if (record == nullptr) {
-        ctx.expr.LastSymKind = ' ';
-        ++ctx.expr.LookupFailures;
-        return false;
-    }
-    const TStatement& s = *record;
+// A name's value from its record: an equate's value, or an address, which
+// marks AddrUsed.
+bool TakeRecord(Context& ctx, const TStatement& s, int64_t& value) {
     if (s.Kind == 'E') {
         value = s.Value;
     } else {
@@ -173,6 +167,17 @@ bool LookupName(Context& ctx, std::string_view name, int64_t& value) {
     }
     ctx.expr.LastSymKind = s.Kind;
     return true;
+}
+
+// The dictionary lookup behind LookupSymbol, on a view of the name.
+bool LookupName(Context& ctx, std::string_view name, int64_t& value) {
+    const TStatement* record = FindRecord(ctx, name);
+    if (record == nullptr) {
+        ctx.expr.LastSymKind = ' ';
+        ++ctx.expr.LookupFailures;
+        return false;
+    }
+    return TakeRecord(ctx, *record, value);
 }
 
 bool HasSign(std::string_view t) {
@@ -235,10 +240,13 @@ bool ConvertOperand(Context& ctx, std::string_view t, int64_t& value) {
 
 // ConvertOperand on the token of LoneOperand, which holds word characters
 // only and so no sign: a name is told by its first character alone.
+// A register name met before is taken from its kept record in place.
 bool ConvertLone(Context& ctx, std::string_view t, int64_t& value) {
     const unsigned char first = static_cast<unsigned char>(t[0]);
-    if (first != '$' && !IsDigit(first)) return LookupName(ctx, t, value);
-    return ConvertOperand(ctx, t, value);
+    if (first == '$' || IsDigit(first)) return ConvertOperand(ctx, t, value);
+    const int reg = RegisterNumber(t);
+    if (reg >= 0 && ctx.isa.RegisterRecords[reg] != nullptr) return TakeRecord(ctx, *ctx.isa.RegisterRecords[reg], value);
+    return LookupName(ctx, t, value);
 }
 
 // ParseNumber on a view of the operand text.
