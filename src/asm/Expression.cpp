@@ -55,10 +55,12 @@ const NamedOperator* FindNamedOperator(const ScannerState& s) {
     const size_t at = static_cast<size_t>(s.LinePos) - 2;
     // Every pattern begins with a blank: most expressions end at a comma.
     if (at >= line.size() || line[at] != ' ') return nullptr;
+    // The letter after the blank rules out most words without a comparison;
+    // the text at `at` is the first occurrence when none starts before it.
+    const char letter = at + 1 < line.size() ? line[at + 1] : '\0';
     for (const NamedOperator& op : kNamedOperators) {
-        if (line.compare(at, op.pattern.size(), op.pattern) == 0) {
-            return line.find(op.pattern) == at ? &op : nullptr;
-        }
+        if (op.pattern[1] != letter || line.compare(at, op.pattern.size(), op.pattern) != 0) continue;
+        return line.substr(0, at + op.pattern.size() - 1).find(op.pattern) == std::string_view::npos ? &op : nullptr;
     }
     return nullptr;
 }
