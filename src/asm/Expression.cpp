@@ -284,57 +284,44 @@ struct WordCharTable {
 };
 constexpr WordCharTable kWordChars;
 
-// The most common expression, one name or number up to the end of the line or
-// a ",", "/" or ";", blanks allowed around it: its token, and where the
-// general path would leave LinePos. Decided on the text alone, so that when
-// it does not apply nothing has been looked up yet.
-bool LoneOperand(const ScannerState& s, std::string_view& token, int32_t& end) {
+// How an expression starts, decided on the text alone, so that nothing has
+// been looked up yet.
+enum class Start {
+    // The most common expression: one name or number (word characters, no
+    // sign) up to the end of the line or a ",", "/" or ";", blanks allowed
+    // around it.
+    Lone,
+    // Such a name or number followed by more, as in "V_BUF+4" or "D12 SHRB 8".
+    Leading,
+    Other,
+};
+
+// The Start of the expression at LinePos; for Lone and Leading also the
+// token and where the general path leaves LinePos after reading it and the
+// blanks that follow.
+Start LoneOperand(const ScannerState& s, std::string_view& token, int32_t& end) {
     int32_t p = s.LinePos;
     const int32_t len = s.LineLen;
-    if (p < 1 || static_cast<size_t>(len) > s.LineText.size()) return false;
+    if (p < 1 || static_cast<size_t>(len) > s.LineText.size()) return Start::Other;
     const char* const text = s.LineText.data();
     while (p <= len && IsBlank(static_cast<unsigned char>(text[p - 1]))) ++p;
     int32_t q = p;
     while (q <= len && kWordChars.Is[static_cast<unsigned char>(text[q - 1])]) ++q;
     // Any other character inside the token (".", "*", ...) is left to the general path.
-    if (q == p || (q <= len && !IsTokenEnd(static_cast<unsigned char>(text[q - 1])))) return false;
+    if (q == p || (q <= len && !IsTokenEnd(static_cast<unsigned char>(text[q - 1])))) return Start::Other;
     token = std::string_view(text + p - 1, static_cast<size_t>(q - p));
-    if (token == "NOTB") return false;
+    if (token == "NOTB") return Start::Other;
     while (q <= len && IsBlank(static_cast<unsigned char>(text[q - 1]))) ++q;
     end = q;
-    return q > len || EndsExpression(static_cast<unsigned char>(text[q - 1]));
+    return q > len || EndsExpression(static_cast<unsigned char>(text[q - 1])) ? Start::Lone : Start::Leading;
 }
 
-// Evaluate for any expression but a lone operand, from LinePos = start.
-[[gnu::noinline]] bool EvaluateChain(Context& ctx, int64_t& result, std::string_view& token, int32_t start) {
+// The rest of an expression after its first operand, whose value `result`
+// holds, with LinePos on what follows it: the chain of "+" and "-" (only the
+// first may have blanks before it), then a named operator and its operand.
+[[gnu::noinline]] bool EvaluateRest(Context& ctx, int64_t& result, std::string_view& token, int32_t start) {
     auto& s = ctx.scan;
-    // A sign counts only right at the start, with no blank before it.
-    unsigned char c = s.At(s.LinePos);
-    const bool negate = c == '-';
-    if (c == '+' || c == '-') ++s.LinePos;
-
-    token = NextTokenView(ctx);
-    if (token.empty()) return false;
-    bool complement = false;
-    if (token == "NOTB") {
-        SkipBlanks(ctx);
-        token = NextTokenView(ctx);
-        if (token.empty()) {
-            ReportExpected(ctx, "Address or expression");
-            return false;
-        }
-        complement = true;
-    }
-    if (!ParseOperand(ctx, token, result)) return RecoverOperandText(ctx, start, token);
-    uint64_t v = Bits(result);
-    if (complement) v = ~v & 0xFFu;
-    if (negate) v = 0 - v;
-    result = Signed(v);
-
-    SkipBlanks(ctx);
-    if (s.LinePos > s.LineLen || EndsExpression(s.At(s.LinePos))) return true;
-
-    // The chain of "+" and "-": only the first may have blanks before it.
+    unsigned char c;
     while (s.LinePos <= s.LineLen && ((c = s.At(s.LinePos)) == '+' || c == '-')) {
         ++s.LinePos;
         token = NextTokenView(ctx);
@@ -363,6 +350,38 @@ bool LoneOperand(const ScannerState& s, std::string_view& token, int32_t& end) {
     return true;
 }
 
+// Evaluate for an expression that does not start with a name or number, from
+// LinePos = start.
+[[gnu::noinline]] bool EvaluateChain(Context& ctx, int64_t& result, std::string_view& token, int32_t start) {
+    auto& s = ctx.scan;
+    // A sign counts only right at the start, with no blank before it.
+    unsigned char c = s.At(s.LinePos);
+    const bool negate = c == '-';
+    if (c == '+' || c == '-') ++s.LinePos;
+
+    token = NextTokenView(ctx);
+    if (token.empty()) return false;
+    bool complement = false;
+    if (token == "NOTB") {
+        SkipBlanks(ctx);
+        token = NextTokenView(ctx);
+        if (token.empty()) {
+            ReportExpected(ctx, "Address or expression");
+            return false;
+        }
+        complement = true;
+    }
+    if (!ParseOperand(ctx, token, result)) return RecoverOperandText(ctx, start, token);
+    uint64_t v = Bits(result);
+    if (complement) v = ~v & 0xFFu;
+    if (negate) v = 0 - v;
+    result = Signed(v);
+
+    SkipBlanks(ctx);
+    if (s.LinePos > s.LineLen || EndsExpression(s.At(s.LinePos))) return true;
+    return EvaluateRest(ctx, result, token, start);
+}
+
 // EvaluateExpression with the token handed back as a view into LineText.
 // Inline: the lone operand, nearly every operand of an instruction, then
 // costs no call of its own.
@@ -375,11 +394,17 @@ inline bool Evaluate(Context& ctx, int64_t& result, std::string_view& token) {
 
     // No sign and no quote in front: ParseOperand comes down to ConvertOperand.
     int32_t end;
-    if (LoneOperand(s, token, end)) {
-        s.LinePos = end;
-        return ConvertLone(ctx, token, result) || RecoverOperandText(ctx, start, token);
+    switch (LoneOperand(s, token, end)) {
+        case Start::Lone:
+            s.LinePos = end;
+            return ConvertLone(ctx, token, result) || RecoverOperandText(ctx, start, token);
+        case Start::Leading:
+            if (!ConvertLone(ctx, token, result)) return RecoverOperandText(ctx, start, token);
+            s.LinePos = end;
+            return EvaluateRest(ctx, result, token, start);
+        default:
+            return EvaluateChain(ctx, result, token, start);
     }
-    return EvaluateChain(ctx, result, token, start);
 }
 
 }  // namespace
