@@ -299,21 +299,24 @@ enum class Start {
 // The Start of the expression at LinePos; for Lone and Leading also the
 // token and where the general path leaves LinePos after reading it and the
 // blanks that follow.
+// The line is the whole of LineText, whose terminator ends every scan here
+// without a bound check; any other line takes the general path.
 Start LoneOperand(const ScannerState& s, std::string_view& token, int32_t& end) {
-    int32_t p = s.LinePos;
-    const int32_t len = s.LineLen;
-    if (p < 1 || static_cast<size_t>(len) > s.LineText.size()) return Start::Other;
+    const int32_t p = s.LinePos, len = s.LineLen;
+    if (p < 1 || p > len + 1 || static_cast<size_t>(len) != s.LineText.size()) return Start::Other;
     const char* const text = s.LineText.data();
-    while (p <= len && IsBlank(static_cast<unsigned char>(text[p - 1]))) ++p;
-    int32_t q = p;
-    while (q <= len && kWordChars.Is[static_cast<unsigned char>(text[q - 1])]) ++q;
+    const char* const stop = text + len;
+    const char* first = text + (p - 1);
+    while (IsBlank(static_cast<unsigned char>(*first))) ++first;
+    const char* last = first;
+    while (kWordChars.Is[static_cast<unsigned char>(*last)]) ++last;
     // Any other character inside the token (".", "*", ...) is left to the general path.
-    if (q == p || (q <= len && !IsTokenEnd(static_cast<unsigned char>(text[q - 1])))) return Start::Other;
-    token = std::string_view(text + p - 1, static_cast<size_t>(q - p));
+    if (last == first || (last != stop && !IsTokenEnd(static_cast<unsigned char>(*last)))) return Start::Other;
+    token = std::string_view(first, static_cast<size_t>(last - first));
     if (token == "NOTB") return Start::Other;
-    while (q <= len && IsBlank(static_cast<unsigned char>(text[q - 1]))) ++q;
-    end = q;
-    return q > len || EndsExpression(static_cast<unsigned char>(text[q - 1])) ? Start::Lone : Start::Leading;
+    while (IsBlank(static_cast<unsigned char>(*last))) ++last;
+    end = static_cast<int32_t>(last - text) + 1;
+    return last == stop || EndsExpression(static_cast<unsigned char>(*last)) ? Start::Lone : Start::Leading;
 }
 
 // The rest of an expression after its first operand, whose value `result`
