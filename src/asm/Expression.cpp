@@ -124,21 +124,6 @@ bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 bool IsHexDigit(unsigned char c) { return IsDigit(c) || (c >= 'A' && c <= 'F'); }
 unsigned HexValue(unsigned char c) { return IsDigit(c) ? c - '0' : c - 'A' + 10u; }
 
-// Digits in base 16 (or 10), leading zeros ignored, at most maxDigits significant ones.
-bool ConvertDigits(std::string_view digits, unsigned base, size_t maxDigits, uint64_t& out) {
-    if (digits.empty()) return false;
-    size_t i = 0;
-    while (i + 1 < digits.size() && digits[i] == '0') ++i;
-    if (digits.size() - i > maxDigits) return false;
-    out = 0;
-    for (; i < digits.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(digits[i]);
-        if (base == 16 ? !IsHexDigit(c) : !IsDigit(c)) return false;
-        out = out * base + HexValue(c);
-    }
-    return true;
-}
-
 // 0..31 for the names R0 to R31, -1 for any other.
 int RegisterNumber(std::string_view name) {
     if (name.size() < 2 || name.size() > 3 || name[0] != 'R' || !IsDigit(static_cast<unsigned char>(name[1]))) return -1;
@@ -189,55 +174,75 @@ bool HasSign(std::string_view t) {
     return false;
 }
 
+// The digits of `digits` in base 10 or 16 (upper-case letters): false when
+// one is not such a digit. `significant` counts those after the leading zeros,
+// `v` is their value (wrapped when more than fit).
+bool ReadDigits(std::string_view digits, unsigned base, size_t& significant, uint64_t& v) {
+    significant = 0;
+    v = 0;
+    for (const char ch : digits) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (base == 16 ? !IsHexDigit(c) : !IsDigit(c)) return false;
+        if (significant == 0 && c == '0') continue;
+        ++significant;
+        v = v * base + HexValue(c);
+    }
+    return true;
+}
+
+// A token that starts with "$" or a digit and holds no sign: a number in one
+// of its forms, a name after all (a decimal beyond 31 bits, a "$" number that
+// is no hexadecimal one), or nothing.
+bool ConvertNumber(Context& ctx, std::string_view t, int64_t& value) {
+    const unsigned char last = static_cast<unsigned char>(t.back());
+    uint64_t v = 0;
+    size_t significant = 0;
+    if (t[0] == '$') {
+        for (size_t i = 0; i + 1 < t.size(); ++i) {
+            const unsigned char c = static_cast<unsigned char>(t[i]);
+            if (c != '$' && !IsHexDigit(c)) return LookupName(ctx, t, value);
+        }
+        if (t.size() == 1) {
+            ++ctx.expr.LocationReads;
+            value = ctx.layout.LocCounter;
+            return true;
+        }
+        // "$" numbers are 32-bit two's complement, widened with their sign.
+        if (!ReadDigits(t.substr(1), 16, significant, v) || significant > 8) return LookupName(ctx, t, value);
+        value = static_cast<int32_t>(static_cast<uint32_t>(v));
+        return true;
+    }
+    if (IsDigit(last)) {
+        // At most ten significant digits, and no more than 31 bits.
+        if (!ReadDigits(t, 10, significant, v)) return false;
+        if (significant > 10 || v > 2147483647u) return LookupName(ctx, t, value);
+        value = Signed(v);
+        return true;
+    }
+    if (last == 'B') {
+        for (size_t i = 0; i + 1 < t.size(); ++i) {
+            if (t[i] != '0' && t[i] != '1') return false;
+            v = (v << 1) | (t[i] == '1' ? 1u : 0u);
+        }
+        value = Signed(v);
+        return true;
+    }
+    if (last == 'H') {
+        if (!ReadDigits(t.substr(0, t.size() - 1), 16, significant, v)) return false;
+        if (significant > 16) return LookupName(ctx, t, value);
+        value = Signed(v);
+        return true;
+    }
+    return false;
+}
+
 // One operand without its sign.
 bool ConvertOperand(Context& ctx, std::string_view t, int64_t& value) {
     if (t.empty() || !(t[0] == '$' || IsDigit(static_cast<unsigned char>(t[0]))) ||
         HasSign(t)) {
         return LookupName(ctx, t, value);
     }
-    const unsigned char last = static_cast<unsigned char>(t.back());
-    char form;
-    if (t[0] == '$') form = '$';
-    else if (IsDigit(last)) form = 'D';
-    else if (last == 'B') form = 'B';
-    else if (last == 'H') form = 'H';
-    else return false;
-
-    for (size_t i = 0; i + 1 < t.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(t[i]);
-        switch (form) {
-            case 'B': if (c != '0' && c != '1') return false; break;
-            case 'D': if (!IsDigit(c)) return false; break;
-            case 'H': if (!IsHexDigit(c)) return false; break;
-            default: if (c != '$' && !IsHexDigit(c)) return LookupName(ctx, t, value); break;
-        }
-    }
-
-    uint64_t v = 0;
-    switch (form) {
-        case 'B':
-            for (size_t i = 0; i + 1 < t.size(); ++i) v = (v << 1) | (t[i] == '1' ? 1u : 0u);
-            value = Signed(v);
-            return true;
-        case 'D':
-            if (!ConvertDigits(t, 10, 10, v) || v > 2147483647u) return LookupName(ctx, t, value);
-            value = Signed(v);
-            return true;
-        case 'H':
-            if (!ConvertDigits(t.substr(0, t.size() - 1), 16, 16, v)) return LookupName(ctx, t, value);
-            value = Signed(v);
-            return true;
-        default:
-            if (t.size() == 1) {
-                ++ctx.expr.LocationReads;
-                value = ctx.layout.LocCounter;
-                return true;
-            }
-            // "$" numbers are 32-bit two's complement, widened with their sign.
-            if (!ConvertDigits(t.substr(1), 16, 8, v)) return LookupName(ctx, t, value);
-            value = static_cast<int32_t>(static_cast<uint32_t>(v));
-            return true;
-    }
+    return ConvertNumber(ctx, t, value);
 }
 
 // ConvertOperand on the token of LoneOperand, which holds word characters
@@ -245,7 +250,7 @@ bool ConvertOperand(Context& ctx, std::string_view t, int64_t& value) {
 // A register name met before is taken from its kept record in place.
 bool ConvertLone(Context& ctx, std::string_view t, int64_t& value) {
     const unsigned char first = static_cast<unsigned char>(t[0]);
-    if (first == '$' || IsDigit(first)) return ConvertOperand(ctx, t, value);
+    if (first == '$' || IsDigit(first)) return ConvertNumber(ctx, t, value);
     const int reg = RegisterNumber(t);
     if (reg >= 0 && ctx.isa.RegisterRecords[reg] != nullptr) return TakeRecord(ctx, *ctx.isa.RegisterRecords[reg], value);
     return LookupName(ctx, t, value);

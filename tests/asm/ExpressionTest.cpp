@@ -201,6 +201,10 @@ TEST_F(Expression, ParseNumberForms) {
         {"2147483648", true, 8},
         {"2147483649", false, 0},
         {"00000000000000000007", true, 7},
+        {"00000000000", true, 0},
+        {"12345678901", false, 0},  // eleven digits: a name, undefined
+        {"$1$2", false, 0},
+        {"0$", false, 0},
         {"12X", false, 0},
         {"1A2", false, 0},
         {"-5", true, -5},
