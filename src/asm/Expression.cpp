@@ -303,9 +303,9 @@ enum class Start {
 
 // The Start of the expression at LinePos; for Lone and Leading also the
 // token and where the general path leaves LinePos after reading it and the
-// blanks that follow.
-// The line is the whole of LineText, whose terminator ends every scan here
-// without a bound check; any other line takes the general path.
+// blanks that follow. The line must be the whole of LineText, whose
+// terminator then ends every scan here without a bound check; any other line
+// is left to the general path.
 Start LoneOperand(const ScannerState& s, std::string_view& token, int32_t& end) {
     const int32_t p = s.LinePos, len = s.LineLen;
     if (p < 1 || p > len + 1 || static_cast<size_t>(len) != s.LineText.size()) return Start::Other;
@@ -400,7 +400,7 @@ inline bool Evaluate(Context& ctx, int64_t& result, std::string_view& token) {
     ctx.expr.LastSymKind = ' ';
     const int32_t start = s.LinePos;
 
-    // No sign and no quote in front: ParseOperand comes down to ConvertOperand.
+    // No sign and no quote in front: ParseOperand comes down to ConvertLone.
     int32_t end;
     switch (LoneOperand(s, token, end)) {
         case Start::Lone:
