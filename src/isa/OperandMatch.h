@@ -53,7 +53,7 @@ inline bool MatchOperandPrefix(Context& ctx, const TInstrEntry& row) {
 bool MatchFieldOperand(Context& ctx, int32_t field, int32_t& bits, TOperandMemo* memo = nullptr);
 // The operands of OperandPatternTable row `c` from LinePos into `match`, slot
 // by slot: the lead text before the first, each operand and the text after
-// it, up to the first slot without a field. False at the first part that
+// it, up to the first slot without a field. False at the first of these that
 // fails, or when LinePos has run past the line before an operand; a failed
 // operand puts LinePos back to its start. `memo` may be null.
 bool MatchPatternOperands(Context& ctx, int c, TOperandMatch& match, TOperandMemo* memo);
