@@ -55,10 +55,12 @@ const NamedOperator* FindNamedOperator(const ScannerState& s) {
     const size_t at = static_cast<size_t>(s.LinePos) - 2;
     // Every pattern begins with a blank: most expressions end at a comma.
     if (at >= line.size() || line[at] != ' ') return nullptr;
+    // The letter after the blank rules out most words without a comparison;
+    // the text at `at` is the first occurrence when none starts before it.
+    const char letter = at + 1 < line.size() ? line[at + 1] : '\0';
     for (const NamedOperator& op : kNamedOperators) {
-        if (line.compare(at, op.pattern.size(), op.pattern) == 0) {
-            return line.find(op.pattern) == at ? &op : nullptr;
-        }
+        if (op.pattern[1] != letter || line.compare(at, op.pattern.size(), op.pattern) != 0) continue;
+        return line.substr(0, at + op.pattern.size() - 1).find(op.pattern) == std::string_view::npos ? &op : nullptr;
     }
     return nullptr;
 }
@@ -122,21 +124,6 @@ bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 bool IsHexDigit(unsigned char c) { return IsDigit(c) || (c >= 'A' && c <= 'F'); }
 unsigned HexValue(unsigned char c) { return IsDigit(c) ? c - '0' : c - 'A' + 10u; }
 
-// Digits in base 16 (or 10), leading zeros ignored, at most maxDigits significant ones.
-bool ConvertDigits(std::string_view digits, unsigned base, size_t maxDigits, uint64_t& out) {
-    if (digits.empty()) return false;
-    size_t i = 0;
-    while (i + 1 < digits.size() && digits[i] == '0') ++i;
-    if (digits.size() - i > maxDigits) return false;
-    out = 0;
-    for (; i < digits.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(digits[i]);
-        if (base == 16 ? !IsHexDigit(c) : !IsDigit(c)) return false;
-        out = out * base + HexValue(c);
-    }
-    return true;
-}
-
 // 0..31 for the names R0 to R31, -1 for any other.
 int RegisterNumber(std::string_view name) {
     if (name.size() < 2 || name.size() > 3 || name[0] != 'R' || !IsDigit(static_cast<unsigned char>(name[1]))) return -1;
@@ -156,15 +143,9 @@ const TStatement* FindRecord(Context& ctx, std::string_view name) {
     return e->second;
 }
 
-// The dictionary lookup behind LookupSymbol, on a view of the name.
-bool LookupName(Context& ctx, std::string_view name, int64_t& value) {
-    ctx.expr.LastSymKind = ' ';
-    const TStatement* record = FindRecord(ctx, name);
-    if (record == nullptr) {
-        ++ctx.expr.LookupFailures;
-        return false;
-    }
-    const TStatement& s = *record;
+// A name's value from its record: an equate's value, or an address, which
+// marks AddrUsed.
+bool TakeRecord(Context& ctx, const TStatement& s, int64_t& value) {
     if (s.Kind == 'E') {
         value = s.Value;
     } else {
@@ -175,9 +156,82 @@ bool LookupName(Context& ctx, std::string_view name, int64_t& value) {
     return true;
 }
 
+// The dictionary lookup behind LookupSymbol, on a view of the name.
+bool LookupName(Context& ctx, std::string_view name, int64_t& value) {
+    const TStatement* record = FindRecord(ctx, name);
+    if (record == nullptr) {
+        ctx.expr.LastSymKind = ' ';
+        ++ctx.expr.LookupFailures;
+        return false;
+    }
+    return TakeRecord(ctx, *record, value);
+}
+
 bool HasSign(std::string_view t) {
     for (const char c : t) {
         if (c == '+' || c == '-') return true;
+    }
+    return false;
+}
+
+// The digits of `digits` in base 10 or 16 (upper-case letters): false when
+// one is not such a digit. `significant` counts those after the leading zeros,
+// `v` is their value (wrapped when more than fit).
+bool ReadDigits(std::string_view digits, unsigned base, size_t& significant, uint64_t& v) {
+    significant = 0;
+    v = 0;
+    for (const char ch : digits) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (base == 16 ? !IsHexDigit(c) : !IsDigit(c)) return false;
+        if (significant == 0 && c == '0') continue;
+        ++significant;
+        v = v * base + HexValue(c);
+    }
+    return true;
+}
+
+// A token that starts with "$" or a digit and holds no sign: a number in one
+// of its forms, a name after all (a decimal beyond 31 bits, a "$" number that
+// is no hexadecimal one), or nothing.
+bool ConvertNumber(Context& ctx, std::string_view t, int64_t& value) {
+    const unsigned char last = static_cast<unsigned char>(t.back());
+    uint64_t v = 0;
+    size_t significant = 0;
+    if (t[0] == '$') {
+        for (size_t i = 0; i + 1 < t.size(); ++i) {
+            const unsigned char c = static_cast<unsigned char>(t[i]);
+            if (c != '$' && !IsHexDigit(c)) return LookupName(ctx, t, value);
+        }
+        if (t.size() == 1) {
+            ++ctx.expr.LocationReads;
+            value = ctx.layout.LocCounter;
+            return true;
+        }
+        // "$" numbers are 32-bit two's complement, widened with their sign.
+        if (!ReadDigits(t.substr(1), 16, significant, v) || significant > 8) return LookupName(ctx, t, value);
+        value = static_cast<int32_t>(static_cast<uint32_t>(v));
+        return true;
+    }
+    if (IsDigit(last)) {
+        // At most ten significant digits, and no more than 31 bits.
+        if (!ReadDigits(t, 10, significant, v)) return false;
+        if (significant > 10 || v > 2147483647u) return LookupName(ctx, t, value);
+        value = Signed(v);
+        return true;
+    }
+    if (last == 'B') {
+        for (size_t i = 0; i + 1 < t.size(); ++i) {
+            if (t[i] != '0' && t[i] != '1') return false;
+            v = (v << 1) | (t[i] == '1' ? 1u : 0u);
+        }
+        value = Signed(v);
+        return true;
+    }
+    if (last == 'H') {
+        if (!ReadDigits(t.substr(0, t.size() - 1), 16, significant, v)) return false;
+        if (significant > 16) return LookupName(ctx, t, value);
+        value = Signed(v);
+        return true;
     }
     return false;
 }
@@ -188,49 +242,18 @@ bool ConvertOperand(Context& ctx, std::string_view t, int64_t& value) {
         HasSign(t)) {
         return LookupName(ctx, t, value);
     }
-    const unsigned char last = static_cast<unsigned char>(t.back());
-    char form;
-    if (t[0] == '$') form = '$';
-    else if (IsDigit(last)) form = 'D';
-    else if (last == 'B') form = 'B';
-    else if (last == 'H') form = 'H';
-    else return false;
+    return ConvertNumber(ctx, t, value);
+}
 
-    for (size_t i = 0; i + 1 < t.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(t[i]);
-        switch (form) {
-            case 'B': if (c != '0' && c != '1') return false; break;
-            case 'D': if (!IsDigit(c)) return false; break;
-            case 'H': if (!IsHexDigit(c)) return false; break;
-            default: if (c != '$' && !IsHexDigit(c)) return LookupName(ctx, t, value); break;
-        }
-    }
-
-    uint64_t v = 0;
-    switch (form) {
-        case 'B':
-            for (size_t i = 0; i + 1 < t.size(); ++i) v = (v << 1) | (t[i] == '1' ? 1u : 0u);
-            value = Signed(v);
-            return true;
-        case 'D':
-            if (!ConvertDigits(t, 10, 10, v) || v > 2147483647u) return LookupName(ctx, t, value);
-            value = Signed(v);
-            return true;
-        case 'H':
-            if (!ConvertDigits(t.substr(0, t.size() - 1), 16, 16, v)) return LookupName(ctx, t, value);
-            value = Signed(v);
-            return true;
-        default:
-            if (t.size() == 1) {
-                ++ctx.expr.LocationReads;
-                value = ctx.layout.LocCounter;
-                return true;
-            }
-            // "$" numbers are 32-bit two's complement, widened with their sign.
-            if (!ConvertDigits(t.substr(1), 16, 8, v)) return LookupName(ctx, t, value);
-            value = static_cast<int32_t>(static_cast<uint32_t>(v));
-            return true;
-    }
+// ConvertOperand on the token of LoneOperand, which holds word characters
+// only and so no sign: a name is told by its first character alone.
+// A register name met before is taken from its kept record in place.
+bool ConvertLone(Context& ctx, std::string_view t, int64_t& value) {
+    const unsigned char first = static_cast<unsigned char>(t[0]);
+    if (first == '$' || IsDigit(first)) return ConvertNumber(ctx, t, value);
+    const int reg = RegisterNumber(t);
+    if (reg >= 0 && ctx.isa.RegisterRecords[reg] != nullptr) return TakeRecord(ctx, *ctx.isa.RegisterRecords[reg], value);
+    return LookupName(ctx, t, value);
 }
 
 // ParseNumber on a view of the operand text.
@@ -266,68 +289,47 @@ struct WordCharTable {
 };
 constexpr WordCharTable kWordChars;
 
-// The most common expression, one name or number up to the end of the line or
-// a ",", "/" or ";", blanks allowed around it: its token, and where the
-// general path would leave LinePos. Decided on the text alone, so that when
-// it does not apply nothing has been looked up yet.
-bool LoneOperand(const ScannerState& s, std::string_view& token, int32_t& end) {
-    int32_t p = s.LinePos;
-    if (p < 1 || static_cast<size_t>(s.LineLen) > s.LineText.size()) return false;
+// How an expression starts, decided on the text alone, so that nothing has
+// been looked up yet.
+enum class Start {
+    // The most common expression: one name or number (word characters, no
+    // sign) up to the end of the line or a ",", "/" or ";", blanks allowed
+    // around it.
+    Lone,
+    // Such a name or number followed by more, as in "V_BUF+4" or "D12 SHRB 8".
+    Leading,
+    Other,
+};
+
+// The Start of the expression at LinePos; for Lone and Leading also the
+// token and where the general path leaves LinePos after reading it and the
+// blanks that follow. The line must be the whole of LineText, whose
+// terminator then ends every scan here without a bound check; any other line
+// is left to the general path.
+Start LoneOperand(const ScannerState& s, std::string_view& token, int32_t& end) {
+    const int32_t p = s.LinePos, len = s.LineLen;
+    if (p < 1 || p > len + 1 || static_cast<size_t>(len) != s.LineText.size()) return Start::Other;
     const char* const text = s.LineText.data();
-    while (p <= s.LineLen && IsBlank(static_cast<unsigned char>(text[p - 1]))) ++p;
-    int32_t q = p;
-    while (q <= s.LineLen && kWordChars.Is[static_cast<unsigned char>(text[q - 1])]) ++q;
+    const char* const stop = text + len;
+    const char* first = text + (p - 1);
+    while (IsBlank(static_cast<unsigned char>(*first))) ++first;
+    const char* last = first;
+    while (kWordChars.Is[static_cast<unsigned char>(*last)]) ++last;
     // Any other character inside the token (".", "*", ...) is left to the general path.
-    if (q == p || (q <= s.LineLen && !IsTokenEnd(static_cast<unsigned char>(text[q - 1])))) return false;
-    token = std::string_view(text + p - 1, static_cast<size_t>(q - p));
-    if (token == "NOTB") return false;
-    while (q <= s.LineLen && IsBlank(static_cast<unsigned char>(text[q - 1]))) ++q;
-    end = q;
-    return q > s.LineLen || EndsExpression(static_cast<unsigned char>(text[q - 1]));
+    if (last == first || (last != stop && !IsTokenEnd(static_cast<unsigned char>(*last)))) return Start::Other;
+    token = std::string_view(first, static_cast<size_t>(last - first));
+    if (token == "NOTB") return Start::Other;
+    while (IsBlank(static_cast<unsigned char>(*last))) ++last;
+    end = static_cast<int32_t>(last - text) + 1;
+    return last == stop || EndsExpression(static_cast<unsigned char>(*last)) ? Start::Lone : Start::Leading;
 }
 
-// EvaluateExpression with the token handed back as a view into LineText.
-bool Evaluate(Context& ctx, int64_t& result, std::string_view& token) {
+// The rest of an expression after its first operand, whose value `result`
+// holds, with LinePos on what follows it: the chain of "+" and "-" (only the
+// first may have blanks before it), then a named operator and its operand.
+[[gnu::noinline]] bool EvaluateRest(Context& ctx, int64_t& result, std::string_view& token, int32_t start) {
     auto& s = ctx.scan;
-    result = 0;
-    token = {};
-    ctx.expr.LastSymKind = ' ';
-    const int32_t start = s.LinePos;
-
-    // No sign and no quote in front: ParseOperand comes down to ConvertOperand.
-    int32_t end;
-    if (LoneOperand(s, token, end)) {
-        s.LinePos = end;
-        return ConvertOperand(ctx, token, result) || RecoverOperandText(ctx, start, token);
-    }
-
-    // A sign counts only right at the start, with no blank before it.
-    unsigned char c = s.At(s.LinePos);
-    const bool negate = c == '-';
-    if (c == '+' || c == '-') ++s.LinePos;
-
-    token = NextTokenView(ctx);
-    if (token.empty()) return false;
-    bool complement = false;
-    if (token == "NOTB") {
-        SkipBlanks(ctx);
-        token = NextTokenView(ctx);
-        if (token.empty()) {
-            ReportExpected(ctx, "Address or expression");
-            return false;
-        }
-        complement = true;
-    }
-    if (!ParseOperand(ctx, token, result)) return RecoverOperandText(ctx, start, token);
-    uint64_t v = Bits(result);
-    if (complement) v = ~v & 0xFFu;
-    if (negate) v = 0 - v;
-    result = Signed(v);
-
-    SkipBlanks(ctx);
-    if (s.LinePos > s.LineLen || EndsExpression(s.At(s.LinePos))) return true;
-
-    // The chain of "+" and "-": only the first may have blanks before it.
+    unsigned char c;
     while (s.LinePos <= s.LineLen && ((c = s.At(s.LinePos)) == '+' || c == '-')) {
         ++s.LinePos;
         token = NextTokenView(ctx);
@@ -354,6 +356,63 @@ bool Evaluate(Context& ctx, int64_t& result, std::string_view& token) {
     if (!ParseOperand(ctx, token, right)) return RecoverOperandText(ctx, start, token);
     result = Apply(*op, result, right);
     return true;
+}
+
+// Evaluate for an expression that does not start with a name or number, from
+// LinePos = start.
+[[gnu::noinline]] bool EvaluateChain(Context& ctx, int64_t& result, std::string_view& token, int32_t start) {
+    auto& s = ctx.scan;
+    // A sign counts only right at the start, with no blank before it.
+    unsigned char c = s.At(s.LinePos);
+    const bool negate = c == '-';
+    if (c == '+' || c == '-') ++s.LinePos;
+
+    token = NextTokenView(ctx);
+    if (token.empty()) return false;
+    bool complement = false;
+    if (token == "NOTB") {
+        SkipBlanks(ctx);
+        token = NextTokenView(ctx);
+        if (token.empty()) {
+            ReportExpected(ctx, "Address or expression");
+            return false;
+        }
+        complement = true;
+    }
+    if (!ParseOperand(ctx, token, result)) return RecoverOperandText(ctx, start, token);
+    uint64_t v = Bits(result);
+    if (complement) v = ~v & 0xFFu;
+    if (negate) v = 0 - v;
+    result = Signed(v);
+
+    SkipBlanks(ctx);
+    if (s.LinePos > s.LineLen || EndsExpression(s.At(s.LinePos))) return true;
+    return EvaluateRest(ctx, result, token, start);
+}
+
+// EvaluateExpression with the token handed back as a view into LineText.
+// Inline: the lone operand, nearly every operand of an instruction, then
+// costs no call of its own.
+inline bool Evaluate(Context& ctx, int64_t& result, std::string_view& token) {
+    auto& s = ctx.scan;
+    result = 0;
+    token = {};
+    ctx.expr.LastSymKind = ' ';
+    const int32_t start = s.LinePos;
+
+    // No sign and no quote in front: ParseOperand comes down to ConvertLone.
+    int32_t end;
+    switch (LoneOperand(s, token, end)) {
+        case Start::Lone:
+            s.LinePos = end;
+            return ConvertLone(ctx, token, result) || RecoverOperandText(ctx, start, token);
+        case Start::Leading:
+            if (!ConvertLone(ctx, token, result)) return RecoverOperandText(ctx, start, token);
+            s.LinePos = end;
+            return EvaluateRest(ctx, result, token, start);
+        default:
+            return EvaluateChain(ctx, result, token, start);
+    }
 }
 
 }  // namespace

@@ -11,27 +11,6 @@ namespace vantor {
 
 namespace {
 
-// The token-end characters as a table over all 256 codes: NextToken tests one
-// per character of every token. EndsOrZero adds 0, the terminator that
-// std::string keeps after its text, so that a scan up to it needs no bound;
-// SlowStart marks the first characters that QuickToken leaves to the full scan.
-struct TokenEndTable {
-    bool Ends[256] = {};
-    bool EndsOrZero[256] = {};
-    bool SlowStart[256] = {};
-    constexpr TokenEndTable() {
-        for (const char c : {' ', '\t', '(', ')', '+', ',', '-', '/', ':', ';'}) {
-            Ends[static_cast<unsigned char>(c)] = true;
-            EndsOrZero[static_cast<unsigned char>(c)] = true;
-        }
-        EndsOrZero[0] = true;
-        SlowStart[0] = true;
-        SlowStart[static_cast<unsigned char>('\'')] = true;
-        SlowStart[191] = true;
-    }
-};
-constexpr TokenEndTable kTokenEnds;
-
 // The last position the scanner may read: LineLen, or the text's end when
 // LineLen runs past it (positions beyond the text read as 0).
 int32_t ReadableEnd(const ScannerState& s) {
@@ -60,8 +39,6 @@ bool QuickToken(ScannerState& s, std::string_view& token) {
 }
 
 }  // namespace
-
-bool IsTokenEnd(unsigned char c) { return kTokenEnds.Ends[c]; }
 
 void SkipBlanks(Context& ctx) {
     auto& s = ctx.scan;

@@ -17,8 +17,31 @@ enum LineClass : int {
 };
 
 inline bool IsBlank(unsigned char c) { return c == ' ' || c == '\t'; }
-// Characters that end a token and are never part of one.
-bool IsTokenEnd(unsigned char c);
+
+// The token-end characters as a table over all 256 codes: NextToken tests one
+// per character of every token. EndsOrZero adds 0, the terminator that
+// std::string keeps after its text, so that a scan up to it needs no bound;
+// SlowStart marks the first characters that QuickToken leaves to the full scan.
+struct TokenEndTable {
+    bool Ends[256] = {};
+    bool EndsOrZero[256] = {};
+    bool SlowStart[256] = {};
+    constexpr TokenEndTable() {
+        for (const char c : {' ', '\t', '(', ')', '+', ',', '-', '/', ':', ';'}) {
+            Ends[static_cast<unsigned char>(c)] = true;
+            EndsOrZero[static_cast<unsigned char>(c)] = true;
+        }
+        EndsOrZero[0] = true;
+        SlowStart[0] = true;
+        SlowStart[static_cast<unsigned char>('\'')] = true;
+        SlowStart[191] = true;
+    }
+};
+inline constexpr TokenEndTable kTokenEnds;
+
+// Characters that end a token and are never part of one. Inline: the
+// evaluator asks after nearly every operand.
+inline bool IsTokenEnd(unsigned char c) { return kTokenEnds.Ends[c]; }
 
 void SkipBlanks(Context& ctx);
 bool NextToken(Context& ctx, std::string& token);

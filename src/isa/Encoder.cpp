@@ -37,14 +37,8 @@ bool TryPattern(Context& ctx, int32_t number, int32_t operandStart, int32_t& Siz
         Size = 0;
         return AtOperandEnd(ctx);
     }
-    const TOperandPattern& pattern = OperandPatternTable[c];
-    Size = pattern.Size;
-    for (int k = 1; k <= 4; ++k) {
-        if (k > 1 && SlotField(pattern, k) == 0) return AtOperandEnd(ctx);
-        if (ctx.scan.LinePos > ctx.scan.LineLen) return false;
-        if (!MatchOperandSlot(ctx, pattern, k, match, memo)) return false;
-    }
-    return AtOperandEnd(ctx);
+    Size = OperandPatternTable[c].Size;
+    return MatchPatternOperands(ctx, c, match, memo) && AtOperandEnd(ctx);
 }
 
 // Tries the row's pattern ranges in order; on a match `pattern` is its row in
@@ -86,7 +80,7 @@ void AssembleCode(const TInstrEntry& row, int pattern, const TOperandMatch& matc
         code = (static_cast<uint64_t>(row.Opcode) << (8 * (p.Size - row.Size))) | p.Opcode;
     }
     for (int k = 0; k < match.Count; ++k) {
-        const TOperandField& f = OperandFieldTable[FindField(match.Fields[k], 1)];
+        const TOperandField& f = OperandFieldTable[match.FieldRows[k]];
         const int shift = 8 * Size - f.BitOffset - f.Width;
         const uint64_t mask = ((uint64_t{1} << f.Width) - 1) << shift;
         code |= (static_cast<uint64_t>(static_cast<uint32_t>(match.Bits[k])) << shift) & mask;

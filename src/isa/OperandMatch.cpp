@@ -104,8 +104,16 @@ struct TBoundCode {
 
 // A field's three formulas, parsed once: they run for every operand tried.
 struct TFieldCode {
+    TFieldCode(bool mentionsOperand, const TOperandField& field)
+        : usesOperand(mentionsOperand), formula(field.Formula), minimum(field.Minimum), maximum(field.Maximum) {
+        bitsKept = !formula.code.readsLocation && formula.code.errors.empty();
+        steady = usesOperand && bitsKept && minimum.shape == TBoundCode::Constant &&
+                 maximum.shape == TBoundCode::Constant;
+    }
     bool usesOperand;  // the formula mentions #; otherwise the operand is the bits
     TBoundCode formula, minimum, maximum;
+    bool bitsKept;  // the formula's bits depend on the operand alone: FieldBits keeps them
+    bool steady;    // bits kept and constant bounds: nothing but the operand counts
 };
 
 // Built before main, as the mnemonic index is: a local static would test its
@@ -115,44 +123,64 @@ const std::vector<TFieldCode> kFieldCodes = [] {
     built.reserve(FieldCount + 1);
     for (int f = 0; f <= FieldCount; ++f) {  // row 0, the unused blank, keeps the indices
         const TOperandField& field = OperandFieldTable[f];
-        built.push_back({std::strchr(field.Formula, '#') != nullptr, TBoundCode(field.Formula),
-                         TBoundCode(field.Minimum), TBoundCode(field.Maximum)});
+        built.emplace_back(std::strchr(field.Formula, '#') != nullptr, field);
     }
     return built;
 }();
 
 const TFieldCode& FieldCode(int row) { return kFieldCodes[static_cast<size_t>(row)]; }
 
+bool IsKeptOperand(int32_t operand) { return static_cast<uint32_t>(operand) < EncoderState::KeptOperands; }
+
 // The bits of a field's formula; those of the small operand values that
 // registers and constants take are kept in ctx.isa.FieldBits once computed,
 // where the formula depends on nothing else.
-int32_t FieldBits(Context& ctx, int row, const TBoundCode& formula, int32_t operand) {
-    const bool kept = !formula.code.readsLocation && formula.code.errors.empty() && operand >= 0 &&
-                      operand < EncoderState::KeptOperands;
-    if (!kept) return formula.Value(ctx, operand);
+int32_t FieldBits(Context& ctx, int row, const TFieldCode& code, int32_t operand) {
+    if (!code.bitsKept || !IsKeptOperand(operand)) return code.formula.Value(ctx, operand);
     std::vector<int64_t>& table = ctx.isa.FieldBits;
     if (table.empty()) table.assign(static_cast<size_t>((FieldCount + 1) * EncoderState::KeptOperands), EncoderState::Unknown);
     int64_t& bits = table[static_cast<size_t>(row * EncoderState::KeptOperands + operand)];
-    if (bits == EncoderState::Unknown) bits = formula.Value(ctx, operand);
+    if (bits == EncoderState::Unknown) bits = code.formula.Value(ctx, operand);
     return static_cast<int32_t>(bits);
 }
 
 // All three formulas up front: the table's formulas report nothing, so the
-// order in which they run cannot show.
-TFieldValues EvalField(Context& ctx, int row, int32_t operand) {
+// order in which they run cannot show. A steady field's bounds are its constants.
+inline TFieldValues EvalField(Context& ctx, int row, int32_t operand) {
     const TFieldCode& code = FieldCode(row);
-    return {code.usesOperand ? FieldBits(ctx, row, code.formula, operand) : operand, code.minimum.Value(ctx, operand),
+    if (code.steady && IsKeptOperand(operand)) {
+        return {FieldBits(ctx, row, code, operand), code.minimum.value, code.maximum.value};
+    }
+    return {code.usesOperand ? FieldBits(ctx, row, code, operand) : operand, code.minimum.Value(ctx, operand),
             code.maximum.Value(ctx, operand)};
 }
 
-const char* SlotAfter(const TOperandPattern& pattern, int k) {
-    switch (k) {
-        case 1: return pattern.After1;
-        case 2: return pattern.After2;
-        case 3: return pattern.After3;
-        default: return pattern.After4;
+// A pattern's slots resolved once: each operand's field as its row in
+// OperandFieldTable (0: none) and the text after it, for the slots up to the
+// first without a field (the first slot always counts).
+struct TPatternSlots {
+    struct Slot {
+        int32_t row;
+        const char* after;
+    };
+    int32_t count = 0;
+    Slot slots[4] = {};
+};
+
+const std::vector<TPatternSlots> kPatternSlots = [] {
+    std::vector<TPatternSlots> built(PatternCount + 1);
+    for (int c = 1; c <= PatternCount; ++c) {
+        const TOperandPattern& p = OperandPatternTable[c];
+        const int32_t fields[4] = {p.Field1, p.Field2, p.Field3, p.Field4};
+        const char* const afters[4] = {p.After1, p.After2, p.After3, p.After4};
+        TPatternSlots& slots = built[static_cast<size_t>(c)];
+        for (int k = 0; k < 4 && (k == 0 || fields[k] != 0); ++k) {
+            slots.slots[k] = {FindField(fields[k], 1), afters[k]};
+            slots.count = k + 1;
+        }
     }
-}
+    return built;
+}();
 
 // EvaluateExpression at LinePos, or the replay of an earlier evaluation there:
 // LinePos, LastSymKind and AddrUsed end as the evaluation leaves them.
@@ -184,35 +212,8 @@ bool EvaluateOperand(Context& ctx, int64_t& value, TOperandMemo* memo, TOperandM
     return ok;
 }
 
-}  // namespace
-
-bool MatchLiteral(Context& ctx, const char* text) {
-    auto& scan = ctx.scan;
-    const int32_t start = scan.LinePos;
-    // Compared as collected: the non-blank characters, folded, up to the text's length.
-    size_t count = 0;
-    while (scan.LinePos <= scan.LineLen && text[count] != '\0') {
-        const char c = scan.LineText[static_cast<size_t>(scan.LinePos - 1)];
-        ++scan.LinePos;
-        if (IsBlank(c)) continue;
-        if (((c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c) != text[count]) break;
-        ++count;
-    }
-    if (text[count] == '\0') {
-        SkipBlanks(ctx);
-        return true;
-    }
-    scan.LinePos = start;
-    return false;
-}
-
-bool MatchOperandPrefix(Context& ctx, const TInstrEntry& row) {
-    return row.OperandPrefix[0] == '\0' || MatchLiteral(ctx, row.OperandPrefix);
-}
-
-bool MatchFieldOperand(Context& ctx, int32_t field, int32_t& bits, TOperandMemo* memo) {
-    const int row = FindField(field, 1);
-    if (row == 0) return false;
+// MatchFieldOperand for the field in OperandFieldTable row `row`, not 0.
+inline bool MatchFieldRow(Context& ctx, int row, int32_t& bits, TOperandMemo* memo) {
     int64_t value = 0;
     TOperandMemo::Entry* entry = nullptr;
     if (!EvaluateOperand(ctx, value, memo, entry)) return false;
@@ -242,21 +243,66 @@ bool MatchFieldOperand(Context& ctx, int32_t field, int32_t& bits, TOperandMemo*
     return value >= minimum && value <= maximum;
 }
 
-bool MatchOperandSlot(Context& ctx, const TOperandPattern& pattern, int k, TOperandMatch& match,
-                      TOperandMemo* memo) {
-    if (k == 1 && pattern.LeadText[0] != '\0' && !MatchLiteral(ctx, pattern.LeadText)) return false;
-    const int32_t start = ctx.scan.LinePos;
-    const int32_t field = SlotField(pattern, k);
-    int32_t bits = 0;
-    if (!MatchFieldOperand(ctx, field, bits, memo)) {
-        ctx.scan.LinePos = start;
-        return false;
+// MatchLiteral for the text after an operand, which is most often a lone ","
+// standing right at LinePos: that one is taken here without the general loop.
+inline bool MatchAfter(Context& ctx, const char* text) {
+    if (text[0] == '\0') return true;
+    auto& scan = ctx.scan;
+    const unsigned char c = scan.At(scan.LinePos);
+    if (text[1] != '\0' || c != static_cast<unsigned char>(text[0]) || IsBlank(c) || (c >= 'a' && c <= 'z')) {
+        return MatchLiteral(ctx, text);
     }
-    match.Fields[match.Count] = field;
-    match.Bits[match.Count] = bits;
-    ++match.Count;
-    const char* after = SlotAfter(pattern, k);
-    return after[0] == '\0' || MatchLiteral(ctx, after);
+    ++scan.LinePos;
+    if (IsBlank(scan.At(scan.LinePos))) SkipBlanks(ctx);
+    return true;
+}
+
+}  // namespace
+
+bool MatchLiteral(Context& ctx, const char* text) {
+    auto& scan = ctx.scan;
+    const int32_t start = scan.LinePos;
+    // Compared as collected: the non-blank characters, folded, up to the text's length.
+    size_t count = 0;
+    while (scan.LinePos <= scan.LineLen && text[count] != '\0') {
+        const char c = scan.LineText[static_cast<size_t>(scan.LinePos - 1)];
+        ++scan.LinePos;
+        if (IsBlank(c)) continue;
+        if (((c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c) != text[count]) break;
+        ++count;
+    }
+    if (text[count] == '\0') {
+        SkipBlanks(ctx);
+        return true;
+    }
+    scan.LinePos = start;
+    return false;
+}
+
+bool MatchFieldOperand(Context& ctx, int32_t field, int32_t& bits, TOperandMemo* memo) {
+    const int row = FindField(field, 1);
+    return row != 0 && MatchFieldRow(ctx, row, bits, memo);
+}
+
+bool MatchPatternOperands(Context& ctx, int c, TOperandMatch& match, TOperandMemo* memo) {
+    const TPatternSlots& pattern = kPatternSlots[static_cast<size_t>(c)];
+    const char* const lead = OperandPatternTable[c].LeadText;
+    for (int k = 0; k < pattern.count; ++k) {
+        if (ctx.scan.LinePos > ctx.scan.LineLen) return false;
+        if (k == 0 && lead[0] != '\0' && !MatchLiteral(ctx, lead)) return false;
+        const TPatternSlots::Slot& slot = pattern.slots[k];
+        const int32_t start = ctx.scan.LinePos;
+        int32_t bits = 0;
+        if (slot.row == 0 || !MatchFieldRow(ctx, slot.row, bits, memo)) {
+            ctx.scan.LinePos = start;
+            return false;
+        }
+        match.FieldRows[match.Count] = slot.row;
+        match.Bits[match.Count] = bits;
+        ++match.Count;
+        if (!MatchAfter(ctx, slot.after)) return false;
+    }
+    return true;
 }
 
 }  // namespace vantor

@@ -8,10 +8,11 @@ namespace vantor {
 
 struct Context;
 
-// The operands matched so far by one pattern attempt.
+// The operands matched so far by one pattern attempt: each one's row in
+// OperandFieldTable and its code bits.
 struct TOperandMatch {
     int32_t Count = 0;
-    int32_t Fields[4] = {};
+    int32_t FieldRows[4] = {};
     int32_t Bits[4] = {};
 };
 
@@ -39,28 +40,22 @@ struct TOperandMemo {
     Entry Entries[4];
 };
 
-// Field number of operand k (1..4) of the pattern; 0 when it has none.
-inline int32_t SlotField(const TOperandPattern& pattern, int k) {
-    switch (k) {
-        case 1: return pattern.Field1;
-        case 2: return pattern.Field2;
-        case 3: return pattern.Field3;
-        default: return pattern.Field4;
-    }
-}
-
 // Matches a literal text at LinePos: blanks in the source are skipped and its
 // letters folded to upper case. On success the blanks after it are skipped;
 // on failure LinePos is restored.
 bool MatchLiteral(Context& ctx, const char* text);
 // The row's OperandPrefix; an empty prefix matches without moving.
-bool MatchOperandPrefix(Context& ctx, const TInstrEntry& row);
+inline bool MatchOperandPrefix(Context& ctx, const TInstrEntry& row) {
+    return row.OperandPrefix[0] == '\0' || MatchLiteral(ctx, row.OperandPrefix);
+}
 // Evaluates the operand at LinePos, turns it into the field's code bits and
 // checks it against the field's range. `memo` may be null.
 bool MatchFieldOperand(Context& ctx, int32_t field, int32_t& bits, TOperandMemo* memo = nullptr);
-// Slot k (1..4) of the pattern: the lead text for k = 1, operand k, the text after it.
-// `memo` may be null.
-bool MatchOperandSlot(Context& ctx, const TOperandPattern& pattern, int k, TOperandMatch& match,
-                      TOperandMemo* memo);
+// The operands of OperandPatternTable row `c` from LinePos into `match`, slot
+// by slot: the lead text before the first, each operand and the text after
+// it, up to the first slot without a field. False at the first of these that
+// fails, or when LinePos has run past the line before an operand; a failed
+// operand puts LinePos back to its start. `memo` may be null.
+bool MatchPatternOperands(Context& ctx, int c, TOperandMatch& match, TOperandMemo* memo);
 
 }  // namespace vantor

@@ -136,6 +136,28 @@ TEST_F(Expression, LoneOperands) {
     EXPECT_EQ(ctx.err.ErrorCount, 0);
 }
 
+// A line cut short of its text (LineLen below the text's length) ends the
+// operand where it is cut, as a whole line would.
+TEST_F(Expression, OperandOnALineCutShort) {
+    struct Case { const char* text; int32_t len; bool ok; int64_t value; int32_t endPos; };
+    const Case cases[] = {
+        {"A+B", 1, true, 10, 2},
+        {"A B", 2, true, 10, 3},
+        {"A+B,C", 3, true, 15, 4},
+        {"AB", 1, true, 10, 2},
+    };
+    for (const Case& c : cases) {
+        SetLine(ctx, c.text);
+        ctx.scan.LineLen = c.len;
+        int64_t value = -99;
+        std::string token;
+        EXPECT_EQ(EvaluateExpression(ctx, value, token), c.ok) << c.text;
+        EXPECT_EQ(value, c.value) << c.text;
+        EXPECT_EQ(ctx.scan.LinePos, c.endPos) << c.text;
+    }
+    EXPECT_EQ(ctx.err.ErrorCount, 0);
+}
+
 TEST_F(Expression, MissingOperandAfterNotbOrOperatorIsReported) {
     const char* lines[] = {"NOTB", "NOTB ,1", "0FFH AND , 1", "1 SHRB  "};
     for (const char* line : lines) {
@@ -179,6 +201,10 @@ TEST_F(Expression, ParseNumberForms) {
         {"2147483648", true, 8},
         {"2147483649", false, 0},
         {"00000000000000000007", true, 7},
+        {"00000000000", true, 0},
+        {"12345678901", false, 0},  // eleven digits: a name, undefined
+        {"$1$2", false, 0},
+        {"0$", false, 0},
         {"12X", false, 0},
         {"1A2", false, 0},
         {"-5", true, -5},

@@ -30,6 +30,7 @@ constexpr Device X = Device::Xmega;
 const EncodeCase kCases[] = {
     // Encodings that follow from the tables.
     {"ADC R17,R18", C, true, 0x1F12, 2},
+    {"ADC R17 ,\t R18", C, true, 0x1F12, 2},  // blanks on both sides of the comma
     {"ADIW R26,63", C, true, 0x96DF, 2},
     {"LDI R16,255", C, true, 0xEF0F, 2},
     {"LDI R16,5", C, true, 0xE005, 2},
