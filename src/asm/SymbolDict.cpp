@@ -12,9 +12,10 @@ namespace vantor {
 namespace {
 
 constexpr size_t kNameBlockSize = 16384;
+constexpr size_t kShortName = 16;
 
-// a == b for texts of n <= 16 bytes, in a few word compares instead of a
-// memcmp call: overlapping loads, as in HashText, read nothing past either.
+// a == b for texts of n <= kShortName bytes, in a few word compares instead
+// of a memcmp call: overlapping loads, as in HashText, read nothing past either.
 bool SameShortBytes(const char* a, const char* b, size_t n) {
     const auto same = [a, b, n](auto word) {
         decltype(word) wa, wb, ta, tb;
@@ -38,8 +39,8 @@ const char* LongNameOf(const TSymbolDict::Entry& e) {
 
 bool HoldsName(const TSymbolDict::Entry& e, std::string_view name) {
     if (e.size != name.size()) return false;
-    if (name.size() <= TSymbolDict::Entry::kInlineName) return SameShortBytes(e.name, name.data(), name.size());
-    return std::memcmp(LongNameOf(e), name.data(), name.size()) == 0;
+    if (name.size() <= kShortName) return SameShortBytes(e.name, name.data(), name.size());
+    return std::memcmp(e.Name().data(), name.data(), name.size()) == 0;
 }
 
 }  // namespace
@@ -54,9 +55,9 @@ uint32_t TSymbolDict::Hash(std::string_view name) { return static_cast<uint32_t>
 inline size_t TSymbolDict::Probe(std::string_view name, uint32_t hash) const {
     const size_t mask = slots_.size() - 1;
     size_t i = hash & mask;
-    while (slots_[i].size != Entry::kFree) {
-        const Entry& slot = slots_[i];
-        if (slot.hash == hash && HoldsName(slot, name)) return i;
+    while (slots_[i].entry != 0) {
+        const Slot& slot = slots_[i];
+        if (slot.hash == hash && HoldsName(EntryAt(slot.entry), name)) return i;
         i = (i + 1) & mask;
     }
     return i;
@@ -64,8 +65,8 @@ inline size_t TSymbolDict::Probe(std::string_view name, uint32_t hash) const {
 
 const TSymbolDict::Entry* TSymbolDict::find(std::string_view name) const {
     if (slots_.empty()) return nullptr;
-    const Entry& slot = slots_[Probe(name, Hash(name))];
-    return slot.size != Entry::kFree ? &slot : nullptr;
+    const Slot& slot = slots_[Probe(name, Hash(name))];
+    return slot.entry != 0 ? &EntryAt(slot.entry) : nullptr;
 }
 
 TStatement* TSymbolDict::at(std::string_view name) const {
@@ -77,19 +78,23 @@ TStatement* TSymbolDict::at(std::string_view name) const {
 std::pair<const TSymbolDict::Entry*, bool> TSymbolDict::emplace(std::string_view name, TStatement* record) {
     if ((count_ + 1) * 4 > slots_.size() * 3) Rehash(slots_.empty() ? 64 : slots_.size() * 2);
     const uint32_t hash = Hash(name);
-    Entry& slot = slots_[Probe(name, hash)];
-    if (slot.size != Entry::kFree) return {&slot, false};
-    ++count_;
+    Slot& slot = slots_[Probe(name, hash)];
+    if (slot.entry != 0) return {&EntryAt(slot.entry), false};
+    if ((count_ >> kEntryBlockBits) == entryBlocks_.size()) {
+        entryBlocks_.push_back(std::make_unique<Entry[]>(size_t{1} << kEntryBlockBits));
+    }
     slot.hash = hash;
-    slot.size = static_cast<uint32_t>(name.size());
-    slot.second = record;
+    slot.entry = static_cast<uint32_t>(++count_);
+    Entry& e = EntryAt(slot.entry);
+    e.second = record;
+    e.size = static_cast<uint32_t>(name.size());
     if (name.size() <= Entry::kInlineName) {
-        std::memcpy(slot.name, name.data(), name.size());
+        std::memcpy(e.name, name.data(), name.size());
     } else {
         const char* const stored = StoreName(name);
-        std::memcpy(slot.name, &stored, sizeof stored);
+        std::memcpy(e.name, &stored, sizeof stored);
     }
-    return {&slot, true};
+    return {&e, true};
 }
 
 void TSymbolDict::reserve(size_t n) {
@@ -114,14 +119,14 @@ const char* TSymbolDict::StoreName(std::string_view name) {
 }
 
 void TSymbolDict::Rehash(size_t slotCount) {
-    std::vector<Entry> old = std::move(slots_);
-    slots_.assign(slotCount, Entry{});
+    std::vector<Slot> old = std::move(slots_);
+    slots_.assign(slotCount, Slot{});
     const size_t mask = slotCount - 1;
-    for (const Entry& slot : old) {
-        if (slot.size == Entry::kFree) continue;
+    for (const Slot& slot : old) {
+        if (slot.entry == 0) continue;
         // The names are all different: the first free slot is the place.
         size_t i = slot.hash & mask;
-        while (slots_[i].size != Entry::kFree) i = (i + 1) & mask;
+        while (slots_[i].entry != 0) i = (i + 1) & mask;
         slots_[i] = slot;
     }
 }

@@ -38,8 +38,8 @@ TEST(SymbolDict, KeepsEveryFirstDefinitionWhileItGrows) {
     EXPECT_THROW(dict.at("MISSING"), std::out_of_range);
 }
 
-// Names of every length around a slot's room for a name (16) and the word
-// sizes its compare reads: each is found, and stored whole.
+// Names of every length around an entry's room for a name (20) and the word
+// sizes of the short-name compare: each is found, and stored whole.
 TEST(SymbolDict, FindsNamesOfEveryLength) {
     TSymbolDict dict;
     std::vector<TStatement> records(41);
