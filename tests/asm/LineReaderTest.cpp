@@ -111,6 +111,40 @@ TEST(LineReader, StatementLinesAreStoredCleaned) {
     }
 }
 
+// Lines without marks and quotes are cleaned in the reader's window as their
+// end is found; each must come out as the general clean-up gives it.
+TEST(LineReader, PlainLinesComeOutAsTheCleanUpGivesThem) {
+    struct Case { std::string_view source; int32_t records; std::string_view operands; };
+    const Case cases[] = {
+        {"\tlsl r14\r\n", 1, "LSL R14"},
+        {"\tlsl r14 \t\r\r\n", 1, "LSL R14"},
+        {"\tlsl r14\rx\n", 1, "LSL R14\rX"},  // a CR inside the line is kept
+        {"\tlsl r14", 1, "LSL R14"},            // no line end after the last line
+        {"\t \t\r\n\r\n\tlsl r14\n", 1, "LSL R14"},
+        {"\x0C\tlsl r14\n", 0, ""},            // a control in the first column: ignored
+    };
+    for (const Case& c : cases) {
+        FrontEndRun run = test::ReadFrontEnd(std::string(c.source));
+        ASSERT_EQ(run.RecordCount(), c.records) << c.source;
+        if (c.records > 0) {
+            EXPECT_EQ(run.Record(1).Operands, c.operands) << c.source;
+        }
+    }
+}
+
+// Enough lines that one of them runs over the end of the reader's window.
+TEST(LineReader, PlainLineAcrossTheWindowEnd) {
+    std::string source;
+    constexpr int32_t kLines = 8000;  // of 9 bytes: more than 64 KiB
+    for (int32_t i = 0; i < kLines; ++i) source += "\tlsl r14\n";
+    FrontEndRun run = test::ReadFrontEnd(source);
+    ASSERT_EQ(run.RecordCount(), kLines);
+    for (int32_t i = 1; i <= kLines; ++i) {
+        ASSERT_EQ(run.Record(i).Operands, "LSL R14") << i;
+        ASSERT_EQ(run.Record(i).SrcLine, i) << i;
+    }
+}
+
 TEST(LineReader, LineEndsAndAFinalLineWithoutOne) {
     FrontEndRun run = test::ReadFrontEnd("A .EQU 1\r\nB .EQU 2\n\nC .EQU 3");
     ASSERT_EQ(run.RecordCount(), 3);
