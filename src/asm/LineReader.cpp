@@ -55,10 +55,12 @@ struct LineMarks {
 // needs a closer look: a mark, a quote, 0 itself, which ends the string, or a
 // line end, which ends the copy of a line. Those keep their form.
 // InWindow serves a scan that finds the line end itself: kPlainInWindow with
-// the Plain form for a plain character, 0 for the line end LF and 1 for any
-// other. There a CR is plain: kept inside a line, as the clean-up keeps it,
-// and cut off at the line's end with the other controls, as a CR LF's CR is.
+// the Plain form for a plain character, 0 for the line end LF, 2 for a colon
+// and 1 for any other. There a CR is plain: kept inside a line, as the
+// clean-up keeps it, and cut off at the line's end with the other controls,
+// as a CR LF's CR is.
 constexpr uint16_t kPlainInWindow = 0x100;
+constexpr uint16_t kColonInWindow = 2;
 struct LineCharTable {
     bool Mark[256] = {};
     char Plain[256] = {};
@@ -77,7 +79,7 @@ struct LineCharTable {
         Plain[static_cast<unsigned char>('\r')] = 0;
         for (int c = 0; c < 256; ++c) {
             const auto plain = static_cast<unsigned char>(c == '\r' ? '\r' : Plain[c]);
-            InWindow[c] = plain != 0 ? kPlainInWindow | plain : c == '\n' ? 0 : 1;
+            InWindow[c] = plain != 0 ? kPlainInWindow | plain : c == '\n' ? 0 : c == ':' ? kColonInWindow : 1;
         }
     }
 };
@@ -203,25 +205,38 @@ int TakeSourceLine(ScannerState& s, std::string_view raw) {
     return ClassOfCutLine(raw.substr(0, begin + cut), colon);
 }
 
+// Cleans the plain characters from `end` on in place; the InWindow code of
+// the first other one, where `end` is left.
+uint16_t CleanPlainRun(char*& end) {
+    uint16_t code;
+    for (; (code = kLineChars.InWindow[static_cast<unsigned char>(*end)]) >= kPlainInWindow; ++end) {
+        *end = static_cast<char>(code);
+    }
+    return code;
+}
+
 // Stands for a line that TakeWindowLine leaves to NextLine and TakeSourceLine.
 constexpr int kNotPlain = -2;
 
 // TakeSourceLine for the next line of the reader's window, found and cleaned
 // in one pass over its bytes, in place, with no separate search for its end:
-// a line whose characters are all plain and that ends in the window.
-// kNotPlain, with the line still unread, for any other; its plain start is
-// then already in its cleaned form, which the clean-up leaves as it is.
+// a line whose characters are all plain but for one colon (a label's), and
+// that ends in the window. kNotPlain, with the line still unread, for any other;
+// its plain start is then already in its cleaned form, which the clean-up
+// leaves as it is.
 int TakeWindowLine(ScannerState& s, SourceReader& reader) {
     char* const line = reader.Unread();
     if (line == nullptr) return kNotPlain;
     char* begin = line;
     while (static_cast<unsigned char>(*begin) < 33 && *begin != '\n') ++begin;
     char* end = begin;
-    uint16_t code;
-    for (; (code = kLineChars.InWindow[static_cast<unsigned char>(*end)]) >= kPlainInWindow; ++end) {
-        *end = static_cast<char>(code);
+    uint16_t code = CleanPlainRun(end);
+    const char* colon = nullptr;
+    if (code == kColonInWindow) {
+        colon = end++;
+        code = CleanPlainRun(end);
     }
-    if (code != 0 || end == reader.UnreadEnd()) return kNotPlain;  // a mark, a quote, or the stop byte
+    if (code != 0 || end == reader.UnreadEnd()) return kNotPlain;  // a mark, a quote, a second colon, the stop byte
     const char* cut = end;
     while (cut > begin && static_cast<unsigned char>(cut[-1]) < 33) --cut;
     const auto length = static_cast<size_t>(cut - begin);
@@ -237,6 +252,7 @@ int TakeWindowLine(ScannerState& s, SourceReader& reader) {
     s.LineLen = static_cast<int32_t>(length);
     s.LinePos = 1;
     if (length == 0) return LineIgnore;
+    if (colon != nullptr) return ClassOfCutLine(std::string_view(line, static_cast<size_t>(cut - line)), colon - line);
     // ClassOfCutLine for a line without ':', ';' and '/'.
     const unsigned char first = static_cast<unsigned char>(line[0]);
     if (IsBlank(first)) return LineStatement;

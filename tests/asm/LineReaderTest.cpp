@@ -111,23 +111,29 @@ TEST(LineReader, StatementLinesAreStoredCleaned) {
     }
 }
 
-// Lines without marks and quotes are cleaned in the reader's window as their
-// end is found; each must come out as the general clean-up gives it.
+// Lines without marks and quotes (but for a label's colon) are cleaned in the
+// reader's window as their end is found; each must come out as the general
+// clean-up gives it, which a comment after the line calls in.
 TEST(LineReader, PlainLinesComeOutAsTheCleanUpGivesThem) {
-    struct Case { std::string_view source; int32_t records; std::string_view operands; };
-    const Case cases[] = {
-        {"\tlsl r14\r\n", 1, "LSL R14"},
-        {"\tlsl r14 \t\r\r\n", 1, "LSL R14"},
-        {"\tlsl r14\rx\n", 1, "LSL R14\rX"},  // a CR inside the line is kept
-        {"\tlsl r14", 1, "LSL R14"},            // no line end after the last line
-        {"\t \t\r\n\r\n\tlsl r14\n", 1, "LSL R14"},
-        {"\x0C\tlsl r14\n", 0, ""},            // a control in the first column: ignored
+    const std::string_view lines[] = {
+        "\tlsl r14", "\tLsl R14 \t\r", "\tlsl r14\rx", "\t \t\r", "", "lab:\tlsl r14", "lab:",
+        "  lab: lsl r14", "lab::", "lab: x: y", "lab .equ 5", "\x0C\tlsl r14", "\xE9z\xBF:",
     };
-    for (const Case& c : cases) {
-        FrontEndRun run = test::ReadFrontEnd(std::string(c.source));
-        ASSERT_EQ(run.RecordCount(), c.records) << c.source;
-        if (c.records > 0) {
-            EXPECT_EQ(run.Record(1).Operands, c.operands) << c.source;
+    for (const std::string_view line : lines) {
+        for (const char* lineEnd : {"\n", "\r\n"}) {
+            const std::string plain = "\tnop\n" + std::string(line) + lineEnd + "\tnop";
+            const std::string commented = "\tnop\n" + std::string(line) + ";" + lineEnd + "\tnop";
+            FrontEndRun a = test::ReadFrontEnd(plain);
+            FrontEndRun b = test::ReadFrontEnd(commented);
+            ASSERT_EQ(a.RecordCount(), b.RecordCount()) << line;
+            for (int32_t i = 1; i <= a.RecordCount(); ++i) {
+                EXPECT_EQ(a.Record(i).Kind, b.Record(i).Kind) << line;
+                EXPECT_EQ(a.Record(i).Tag, b.Record(i).Tag) << line;
+                EXPECT_EQ(a.Record(i).Operands, b.Record(i).Operands) << line;
+                EXPECT_EQ(a.Record(i).SrcLine, b.Record(i).SrcLine) << line;
+                EXPECT_EQ(a.Record(i).Value, b.Record(i).Value) << line;
+            }
+            EXPECT_EQ(a.ErrorLines, b.ErrorLines) << line;
         }
     }
 }
