@@ -236,12 +236,12 @@ int TakeWindowLine(ScannerState& s, SourceReader& reader) {
         colon = end++;
         code = CleanPlainRun(end);
     }
-    if (code != 0 || end == reader.UnreadEnd()) return kNotPlain;  // a mark, a quote, a second colon, the stop byte
+    // Not a line end: a mark, a quote, a second colon, or the stop byte.
+    if (code != 0 || end == reader.UnreadEnd()) return kNotPlain;
     const char* cut = end;
     while (cut > begin && static_cast<unsigned char>(cut[-1]) < 33) --cut;
     const auto length = static_cast<size_t>(cut - begin);
-    const std::string_view text(begin, length);
-    SizeText(s.LineText, text);
+    SizeText(s.LineText, std::string_view(begin, length));
     if (length <= 16) {
         MoveShortText(&s.LineText[0], begin, length);
     } else {
@@ -252,7 +252,9 @@ int TakeWindowLine(ScannerState& s, SourceReader& reader) {
     s.LineLen = static_cast<int32_t>(length);
     s.LinePos = 1;
     if (length == 0) return LineIgnore;
-    if (colon != nullptr) return ClassOfCutLine(std::string_view(line, static_cast<size_t>(cut - line)), colon - line);
+    if (colon != nullptr) {
+        return ClassOfCutLine(std::string_view(line, static_cast<size_t>(cut - line)), static_cast<size_t>(colon - line));
+    }
     // ClassOfCutLine for a line without ':', ';' and '/'.
     const unsigned char first = static_cast<unsigned char>(line[0]);
     if (IsBlank(first)) return LineStatement;
