@@ -55,12 +55,13 @@ struct LineMarks {
 // needs a closer look: a mark, a quote, 0 itself, which ends the string, or a
 // line end, which ends the copy of a line. Those keep their form.
 // InWindow serves a scan that finds the line end itself: kPlainInWindow with
-// the Plain form for a plain character, 0 for the line end LF, 2 for a colon
-// and 1 for any other. There a CR is plain: kept inside a line, as the
-// clean-up keeps it, and cut off at the line's end with the other controls,
-// as a CR LF's CR is.
+// the Plain form for a plain character, 0 for the line end LF, 2 for a colon,
+// 3 for a semicolon and 1 for any other. There a CR is plain: kept inside a
+// line, as the clean-up keeps it, and cut off at the line's end with the
+// other controls, as a CR LF's CR is.
 constexpr uint16_t kPlainInWindow = 0x100;
 constexpr uint16_t kColonInWindow = 2;
+constexpr uint16_t kSemicolonInWindow = 3;
 struct LineCharTable {
     bool Mark[256] = {};
     char Plain[256] = {};
@@ -79,7 +80,11 @@ struct LineCharTable {
         Plain[static_cast<unsigned char>('\r')] = 0;
         for (int c = 0; c < 256; ++c) {
             const auto plain = static_cast<unsigned char>(c == '\r' ? '\r' : Plain[c]);
-            InWindow[c] = plain != 0 ? kPlainInWindow | plain : c == '\n' ? 0 : c == ':' ? kColonInWindow : 1;
+            if (plain != 0) {
+                InWindow[c] = kPlainInWindow | plain;
+            } else {
+                InWindow[c] = c == '\n' ? 0 : c == ':' ? kColonInWindow : c == ';' ? kSemicolonInWindow : 1;
+            }
         }
     }
 };
@@ -220,10 +225,11 @@ constexpr int kNotPlain = -2;
 
 // TakeSourceLine for the next line of the reader's window, found and cleaned
 // in one pass over its bytes, in place, with no separate search for its end:
-// a line whose characters are all plain but for one colon (a label's), and
-// that ends in the window. kNotPlain, with the line still unread, for any other;
-// its plain start is then already in its cleaned form, which the clean-up
-// leaves as it is.
+// a line whose characters are all plain but for one colon (a label's) and a
+// ";" comment without a "." (which might start ".ASCII"), and that ends in
+// the window. kNotPlain, with the line still unread, for any other; its plain
+// start is then already in its cleaned form, which the clean-up leaves as it
+// is.
 int TakeWindowLine(ScannerState& s, SourceReader& reader) {
     char* const line = reader.Unread();
     if (line == nullptr) return kNotPlain;
@@ -236,9 +242,18 @@ int TakeWindowLine(ScannerState& s, SourceReader& reader) {
         colon = end++;
         code = CleanPlainRun(end);
     }
-    // Not a line end: a mark, a quote, a second colon, or the stop byte.
-    if (code != 0 || end == reader.UnreadEnd()) return kNotPlain;
+    const char* const stop = reader.UnreadEnd();
     const char* cut = end;
+    if (code == kSemicolonInWindow) {
+        // The comment is cut off; it is searched, not cleaned. The stop byte
+        // ends the search for the line end.
+        auto* const lf = static_cast<char*>(std::memchr(end, '\n', static_cast<size_t>(stop - end) + 1));
+        if (lf == stop || std::memchr(end, '.', static_cast<size_t>(lf - end)) != nullptr) return kNotPlain;
+        end = lf;
+        code = 0;
+    }
+    // Not a line end: a mark, a quote, a second colon, or the stop byte.
+    if (code != 0 || end == stop) return kNotPlain;
     while (cut > begin && static_cast<unsigned char>(cut[-1]) < 33) --cut;
     const auto length = static_cast<size_t>(cut - begin);
     SizeText(s.LineText, std::string_view(begin, length));

@@ -111,18 +111,21 @@ TEST(LineReader, StatementLinesAreStoredCleaned) {
     }
 }
 
-// Lines without marks and quotes (but for a label's colon) are cleaned in the
-// reader's window as their end is found; each must come out as the general
-// clean-up gives it, which a comment after the line calls in.
+// Lines without marks and quotes (but for a label's colon and a comment) are
+// cleaned in the reader's window as their end is found; each must come out as
+// the general clean-up gives it, which a ";" after the line, or a "." in its
+// comment, calls in.
 TEST(LineReader, PlainLinesComeOutAsTheCleanUpGivesThem) {
     const std::string_view lines[] = {
         "\tlsl r14", "\tLsl R14 \t\r", "\tlsl r14\rx", "\t \t\r", "", "lab:\tlsl r14", "lab:",
         "  lab: lsl r14", "lab::", "lab: x: y", "lab .equ 5", "\x0C\tlsl r14", "\xE9z\xBF:",
+        "; note", "\tlsl r14 ; a: b", "lab:; c", "  lab ; x: y", "\tlsl r14 \t;;",
     };
     for (const std::string_view line : lines) {
+        const char* const general = line.find(';') == std::string_view::npos ? ";" : ".";
         for (const char* lineEnd : {"\n", "\r\n"}) {
             const std::string plain = "\tnop\n" + std::string(line) + lineEnd + "\tnop";
-            const std::string commented = "\tnop\n" + std::string(line) + ";" + lineEnd + "\tnop";
+            const std::string commented = "\tnop\n" + std::string(line) + general + lineEnd + "\tnop";
             FrontEndRun a = test::ReadFrontEnd(plain);
             FrontEndRun b = test::ReadFrontEnd(commented);
             ASSERT_EQ(a.RecordCount(), b.RecordCount()) << line;
