@@ -5,7 +5,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "asm/RecordText.h"
 #include "common/TextHash.h"
 
 namespace vantor {
@@ -89,9 +88,7 @@ std::pair<const TSymbolDict::Entry*, bool> TSymbolDict::emplace(std::string_view
     Entry& e = EntryAt(slot.entry);
     e.second = record;
     e.size = static_cast<uint32_t>(name.size());
-    if (name.size() <= kShortName) {
-        MoveShortText(e.name, name.data(), name.size());
-    } else if (name.size() <= Entry::kInlineName) {
+    if (name.size() <= Entry::kInlineName) {
         std::memcpy(e.name, name.data(), name.size());
     } else {
         const char* const stored = StoreName(name);
