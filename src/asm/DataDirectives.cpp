@@ -15,10 +15,11 @@ namespace vantor {
 namespace {
 
 // One data item. A failed operand whose text holds a "." is a qualified name
-// not defined yet: with deferQualified it is left to pass two without a report.
+// not defined yet: with deferQualified it is left to pass two without a report
+// (only then is the operand's text copied out).
 bool EvaluateItem(Context& ctx, int64_t& value, bool deferQualified) {
     std::string token;
-    if (EvaluateExpression(ctx, value, token)) {
+    if (deferQualified ? EvaluateExpression(ctx, value, token) : EvaluateExpression(ctx, value)) {
         CheckSurplusText(ctx);
         return true;
     }

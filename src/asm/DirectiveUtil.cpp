@@ -22,8 +22,7 @@ void TrimBlanks(std::string& text) {
 }
 
 void CheckSurplusText(Context& ctx) {
-    std::string token;
-    if (NextToken(ctx, token)) ReportError(ctx, "too much parameters");
+    if (!NextTokenView(ctx).empty()) ReportError(ctx, "too much parameters");
 }
 
 bool EvaluateOperand(Context& ctx, int64_t& value, std::string& token) {

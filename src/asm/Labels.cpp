@@ -93,7 +93,8 @@ void DefineLabel(Context& ctx) {
     r.Kind = isLabel ? 'L' : 'E';
     CommitStatement(ctx);
 
-    ProcessStatement(ctx);
+    // A label on a line of its own leaves nothing to read.
+    if (s.LinePos <= s.LineLen) ProcessStatement(ctx);
 }
 
 }  // namespace vantor

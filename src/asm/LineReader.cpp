@@ -1,6 +1,7 @@
 #include "asm/LineReader.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -8,6 +9,7 @@
 #include "asm/Directives.h"
 #include "asm/Labels.h"
 #include "asm/PassOne.h"
+#include "asm/RecordText.h"
 #include "asm/Scanner.h"
 #include "common/Context.h"
 
@@ -52,9 +54,18 @@ struct LineMarks {
 // the letter-case step (upper case, TAB as blank), or 0 for a character that
 // needs a closer look: a mark, a quote, 0 itself, which ends the string, or a
 // line end, which ends the copy of a line. Those keep their form.
+// InWindow serves a scan that finds the line end itself: kPlainInWindow with
+// the Plain form for a plain character, 0 for the line end LF, 2 for a colon,
+// 3 for a semicolon and 1 for any other. There a CR is plain: kept inside a
+// line, as the clean-up keeps it, and cut off at the line's end with the
+// other controls, as a CR LF's CR is.
+constexpr uint16_t kPlainInWindow = 0x100;
+constexpr uint16_t kColonInWindow = 2;
+constexpr uint16_t kSemicolonInWindow = 3;
 struct LineCharTable {
     bool Mark[256] = {};
     char Plain[256] = {};
+    uint16_t InWindow[256] = {};
     constexpr LineCharTable() {
         for (int c = 1; c < 256; ++c) Plain[c] = static_cast<char>(c);
         for (int c = 'a'; c <= 'z'; ++c) Plain[c] = static_cast<char>(c - 'a' + 'A');
@@ -67,6 +78,14 @@ struct LineCharTable {
         Plain[static_cast<unsigned char>('"')] = 0;
         Plain[static_cast<unsigned char>('\n')] = 0;
         Plain[static_cast<unsigned char>('\r')] = 0;
+        for (int c = 0; c < 256; ++c) {
+            const auto plain = static_cast<unsigned char>(c == '\r' ? '\r' : Plain[c]);
+            if (plain != 0) {
+                InWindow[c] = kPlainInWindow | plain;
+            } else {
+                InWindow[c] = c == '\n' ? 0 : c == ':' ? kColonInWindow : c == ';' ? kSemicolonInWindow : 1;
+            }
+        }
     }
 };
 constexpr LineCharTable kLineChars;
@@ -130,6 +149,10 @@ size_t CommentCut(std::string_view line, const LineMarks& m) {
     return cut;
 }
 
+bool IsNameStart(unsigned char c) {
+    return c == '$' || c == '_' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
 // ClassifyLine's decision, on a line cut of its comment: the letter case and
 // TABs that the clean-up changes play no part in it.
 int ClassOfCutLine(std::string_view line, size_t colon) {
@@ -141,9 +164,7 @@ int ClassOfCutLine(std::string_view line, size_t colon) {
         while (p < line.size() && !IsBlank(static_cast<unsigned char>(line[p])) && line[p] != ':') ++p;
         return p < line.size() && line[p] == ':' ? LineLabel : LineStatement;
     }
-    if (first == '$' || first == '_' || (first >= 'A' && first <= 'Z') || (first >= 'a' && first <= 'z')) {
-        return LineLabel;
-    }
+    if (IsNameStart(first)) return LineLabel;
     if (first == ';' || (first == '/' && line.size() > 1 && line[1] == '/')) return LineComment;
     return LineIgnore;
 }
@@ -189,6 +210,72 @@ int TakeSourceLine(ScannerState& s, std::string_view raw) {
     return ClassOfCutLine(raw.substr(0, begin + cut), colon);
 }
 
+// Cleans the plain characters from `end` on in place; the InWindow code of
+// the first other one, where `end` is left.
+uint16_t CleanPlainRun(char*& end) {
+    uint16_t code;
+    for (; (code = kLineChars.InWindow[static_cast<unsigned char>(*end)]) >= kPlainInWindow; ++end) {
+        *end = static_cast<char>(code);
+    }
+    return code;
+}
+
+// Stands for a line that TakeWindowLine leaves to NextLine and TakeSourceLine.
+constexpr int kNotPlain = -2;
+
+// TakeSourceLine for the next line of the reader's window, found and cleaned
+// in one pass over its bytes, in place, with no separate search for its end:
+// a line whose characters are all plain but for one colon (a label's) and a
+// ";" comment without a "." (which might start ".ASCII"), and that ends in
+// the window. kNotPlain, with the line still unread, for any other; its plain
+// start is then already in its cleaned form, which the clean-up leaves as it
+// is.
+int TakeWindowLine(ScannerState& s, SourceReader& reader) {
+    char* const line = reader.Unread();
+    if (line == nullptr) return kNotPlain;
+    char* begin = line;
+    while (static_cast<unsigned char>(*begin) < 33 && *begin != '\n') ++begin;
+    char* end = begin;
+    uint16_t code = CleanPlainRun(end);
+    const char* colon = nullptr;
+    if (code == kColonInWindow) {
+        colon = end++;
+        code = CleanPlainRun(end);
+    }
+    const char* const stop = reader.UnreadEnd();
+    const char* cut = end;
+    if (code == kSemicolonInWindow) {
+        // The comment is cut off; it is searched, not cleaned. The stop byte
+        // ends the search for the line end.
+        auto* const lf = static_cast<char*>(std::memchr(end, '\n', static_cast<size_t>(stop - end) + 1));
+        if (lf == stop || std::memchr(end, '.', static_cast<size_t>(lf - end)) != nullptr) return kNotPlain;
+        end = lf;
+        code = 0;
+    }
+    // Not a line end: a mark, a quote, a second colon, or the stop byte.
+    if (code != 0 || end == stop) return kNotPlain;
+    while (cut > begin && static_cast<unsigned char>(cut[-1]) < 33) --cut;
+    const auto length = static_cast<size_t>(cut - begin);
+    SizeText(s.LineText, std::string_view(begin, length));
+    if (length <= 16) {
+        MoveShortText(&s.LineText[0], begin, length);
+    } else {
+        std::memcpy(&s.LineText[0], begin, length);
+    }
+    reader.Skip(static_cast<size_t>(end - line) + 1);
+    s.MayHoldPercent = false;
+    s.LineLen = static_cast<int32_t>(length);
+    s.LinePos = 1;
+    if (length == 0) return LineIgnore;
+    if (colon != nullptr) {
+        return ClassOfCutLine(std::string_view(line, static_cast<size_t>(cut - line)), static_cast<size_t>(colon - line));
+    }
+    // ClassOfCutLine for a line without ':', ';' and '/'.
+    const unsigned char first = static_cast<unsigned char>(line[0]);
+    if (IsBlank(first)) return LineStatement;
+    return IsNameStart(first) ? LineLabel : LineIgnore;
+}
+
 }  // namespace
 
 void CleanSourceLine(Context& ctx) {
@@ -210,8 +297,13 @@ void ReadSourceLines(Context& ctx) {
 
     s.LineNo = 1;
     std::string_view raw;
-    while (!s.EndSeen && ctx.app.SourceFile.NextLine(raw)) {
-        switch (TakeSourceLine(s, raw)) {
+    while (!s.EndSeen) {
+        int lineClass = TakeWindowLine(s, ctx.app.SourceFile);
+        if (lineClass == kNotPlain) {
+            if (!ctx.app.SourceFile.NextLine(raw)) break;
+            lineClass = TakeSourceLine(s, raw);
+        }
+        switch (lineClass) {
             case LineStatement: ProcessStatement(ctx); break;
             case LineLabel: DefineLabel(ctx); break;
             default: break;  // empty and comment lines, lines that begin with anything else

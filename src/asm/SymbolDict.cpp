@@ -12,12 +12,42 @@ namespace vantor {
 namespace {
 
 constexpr size_t kNameBlockSize = 16384;
+constexpr size_t kShortName = 16;
 
-bool SameName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size()) == 0);
+// a == b for texts of n <= kShortName bytes, in a few word compares instead
+// of a memcmp call: overlapping loads, as in HashText, read nothing past either.
+bool SameShortBytes(const char* a, const char* b, size_t n) {
+    const auto same = [a, b, n](auto word) {
+        decltype(word) wa, wb, ta, tb;
+        std::memcpy(&wa, a, sizeof word);
+        std::memcpy(&wb, b, sizeof word);
+        std::memcpy(&ta, a + n - sizeof word, sizeof word);
+        std::memcpy(&tb, b + n - sizeof word, sizeof word);
+        return ((wa ^ wb) | (ta ^ tb)) == 0;
+    };
+    if (n >= 8) return same(uint64_t{0});
+    if (n >= 4) return same(uint32_t{0});
+    if (n == 0) return true;
+    return a[0] == b[0] && a[n / 2] == b[n / 2] && a[n - 1] == b[n - 1];
+}
+
+const char* LongNameOf(const TSymbolDict::Entry& e) {
+    const char* p;
+    std::memcpy(&p, e.name, sizeof p);
+    return p;
+}
+
+bool HoldsName(const TSymbolDict::Entry& e, std::string_view name) {
+    if (e.size != name.size()) return false;
+    if (name.size() <= kShortName) return SameShortBytes(e.name, name.data(), name.size());
+    return std::memcmp(e.Name().data(), name.data(), name.size()) == 0;
 }
 
 }  // namespace
+
+std::string_view TSymbolDict::Entry::Name() const {
+    return {size <= kInlineName ? name : LongNameOf(*this), size};
+}
 
 uint32_t TSymbolDict::Hash(std::string_view name) { return static_cast<uint32_t>(HashText(name, 0) >> 32); }
 
@@ -27,7 +57,7 @@ inline size_t TSymbolDict::Probe(std::string_view name, uint32_t hash) const {
     size_t i = hash & mask;
     while (slots_[i].entry != 0) {
         const Slot& slot = slots_[i];
-        if (slot.hash == hash && SameName(EntryAt(slot.entry).first, name)) return i;
+        if (slot.hash == hash && HoldsName(EntryAt(slot.entry), name)) return i;
         i = (i + 1) & mask;
     }
     return i;
@@ -56,8 +86,14 @@ std::pair<const TSymbolDict::Entry*, bool> TSymbolDict::emplace(std::string_view
     slot.hash = hash;
     slot.entry = static_cast<uint32_t>(++count_);
     Entry& e = EntryAt(slot.entry);
-    e.first = StoreName(name);
     e.second = record;
+    e.size = static_cast<uint32_t>(name.size());
+    if (name.size() <= Entry::kInlineName) {
+        std::memcpy(e.name, name.data(), name.size());
+    } else {
+        const char* const stored = StoreName(name);
+        std::memcpy(e.name, &stored, sizeof stored);
+    }
     return {&e, true};
 }
 
@@ -67,7 +103,7 @@ void TSymbolDict::reserve(size_t n) {
     if (slotCount > slots_.size()) Rehash(slotCount);
 }
 
-std::string_view TSymbolDict::StoreName(std::string_view name) {
+const char* TSymbolDict::StoreName(std::string_view name) {
     if (name.size() > nameLeft_) {
         const size_t size = std::max(kNameBlockSize, name.size());
         // Not zero-filled: a block's pages are touched only as names fill them.
@@ -75,8 +111,8 @@ std::string_view TSymbolDict::StoreName(std::string_view name) {
         nameFree_ = nameBlocks_.back().get();
         nameLeft_ = size;
     }
-    if (!name.empty()) std::memcpy(nameFree_, name.data(), name.size());
-    const std::string_view stored(nameFree_, name.size());
+    std::memcpy(nameFree_, name.data(), name.size());
+    const char* const stored = nameFree_;
     nameFree_ += name.size();
     nameLeft_ -= name.size();
     return stored;

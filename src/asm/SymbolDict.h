@@ -12,13 +12,23 @@ struct TStatement;
 
 // Symbol name -> the record that defines it. Entries are only ever added,
 // never changed or removed. Names are looked up as string_views (the
-// evaluator's operands are views into the line) and kept in blocks of their
-// own, so neither a lookup nor a later insertion moves or copies them.
+// evaluator's operands are views into the line) and kept with their entries
+// when they are short, in blocks of their own otherwise, so neither a lookup
+// nor a later insertion moves or copies them.
 class TSymbolDict {
 public:
-    struct Entry {
-        std::string_view first;
+    // 32 bytes, so that an entry never straddles a cache line: a lookup of a
+    // name that fits in it reads the slot, the entry and then the record.
+    struct alignas(32) Entry {
+        static constexpr size_t kInlineName = 20;
+
         TStatement* second = nullptr;
+        uint32_t size = 0;  // of the name
+        // The name when it has at most kInlineName characters, otherwise the
+        // address of its copy in the name blocks.
+        char name[kInlineName] = {};
+
+        std::string_view Name() const;
     };
 
     // Null when the name is absent; end() is that null.
@@ -43,7 +53,7 @@ private:
         uint32_t hash = 0;
         uint32_t entry = 0;  // the entry's number, counted from 1; 0 in a free slot
     };
-    static constexpr size_t kEntryBlockBits = 8;  // 256 entries, 6 KiB, to a block
+    static constexpr size_t kEntryBlockBits = 8;  // 256 entries, 8 KiB, to a block
     static uint32_t Hash(std::string_view name);
     // Entry `n` (1-based, as the slots count them).
     Entry& EntryAt(uint32_t n) const {
@@ -51,13 +61,14 @@ private:
     }
     // The slot holding `name`, or the free slot where it would go.
     size_t Probe(std::string_view name, uint32_t hash) const;
-    std::string_view StoreName(std::string_view name);
+    const char* StoreName(std::string_view name);
     void Rehash(size_t slotCount);
 
     std::vector<Slot> slots_;  // a power of two in size, at most 3/4 used
     size_t count_ = 0;
     // The entries in the order entered, in blocks that never move.
     std::vector<std::unique_ptr<Entry[]>> entryBlocks_;
+    // The names too long for an entry, in blocks that never move.
     std::vector<std::unique_ptr<char[]>> nameBlocks_;
     char* nameFree_ = nullptr;
     size_t nameLeft_ = 0;

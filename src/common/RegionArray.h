@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <new>
+#include <type_traits>
 #include <vector>
 
 #include "common/Platform.h"
@@ -30,7 +31,15 @@ public:
     // Default-constructs elements until there are `n` (at most capacity()).
     void grow_to(size_t n) {
         Back(n);
-        for (; size_ < n; ++size_) new (items_ + size_) T();
+        if constexpr (std::is_nothrow_default_constructible<T>::value) {
+            // Walked with locals: the members are read and written once, not
+            // once per element.
+            T* const end = items_ + n;
+            for (T* p = items_ + size_; p < end; ++p) new (p) T();
+            if (n > size_) size_ = n;
+        } else {
+            for (; size_ < n; ++size_) new (items_ + size_) T();
+        }
     }
     // Only while size() < capacity().
     void push_back(const T& item) {

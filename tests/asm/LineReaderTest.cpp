@@ -111,6 +111,49 @@ TEST(LineReader, StatementLinesAreStoredCleaned) {
     }
 }
 
+// Lines without marks and quotes (but for a label's colon and a comment) are
+// cleaned in the reader's window as their end is found; each must come out as
+// the general clean-up gives it, which a ";" after the line, or a "." in its
+// comment, calls in.
+TEST(LineReader, PlainLinesComeOutAsTheCleanUpGivesThem) {
+    const std::string_view lines[] = {
+        "\tlsl r14", "\tLsl R14 \t\r", "\tlsl r14\rx", "\t \t\r", "", "lab:\tlsl r14", "lab:",
+        "  lab: lsl r14", "lab::", "lab: x: y", "lab .equ 5", "\x0C\tlsl r14", "\xE9z\xBF:",
+        "; note", "\tlsl r14 ; a: b", "lab:; c", "  lab ; x: y", "\tlsl r14 \t;;",
+    };
+    for (const std::string_view line : lines) {
+        const char* const general = line.find(';') == std::string_view::npos ? ";" : ".";
+        for (const char* lineEnd : {"\n", "\r\n"}) {
+            const std::string plain = "\tnop\n" + std::string(line) + lineEnd + "\tnop";
+            const std::string commented = "\tnop\n" + std::string(line) + general + lineEnd + "\tnop";
+            FrontEndRun a = test::ReadFrontEnd(plain);
+            FrontEndRun b = test::ReadFrontEnd(commented);
+            ASSERT_EQ(a.RecordCount(), b.RecordCount()) << line;
+            for (int32_t i = 1; i <= a.RecordCount(); ++i) {
+                EXPECT_EQ(a.Record(i).Kind, b.Record(i).Kind) << line;
+                EXPECT_EQ(a.Record(i).Tag, b.Record(i).Tag) << line;
+                EXPECT_EQ(a.Record(i).Operands, b.Record(i).Operands) << line;
+                EXPECT_EQ(a.Record(i).SrcLine, b.Record(i).SrcLine) << line;
+                EXPECT_EQ(a.Record(i).Value, b.Record(i).Value) << line;
+            }
+            EXPECT_EQ(a.ErrorLines, b.ErrorLines) << line;
+        }
+    }
+}
+
+// Enough lines that one of them runs over the end of the reader's window.
+TEST(LineReader, PlainLineAcrossTheWindowEnd) {
+    std::string source;
+    constexpr int32_t kLines = 8000;  // of 9 bytes: more than 64 KiB
+    for (int32_t i = 0; i < kLines; ++i) source += "\tlsl r14\n";
+    FrontEndRun run = test::ReadFrontEnd(source);
+    ASSERT_EQ(run.RecordCount(), kLines);
+    for (int32_t i = 1; i <= kLines; ++i) {
+        ASSERT_EQ(run.Record(i).Operands, "LSL R14") << i;
+        ASSERT_EQ(run.Record(i).SrcLine, i) << i;
+    }
+}
+
 TEST(LineReader, LineEndsAndAFinalLineWithoutOne) {
     FrontEndRun run = test::ReadFrontEnd("A .EQU 1\r\nB .EQU 2\n\nC .EQU 3");
     ASSERT_EQ(run.RecordCount(), 3);
