@@ -11,6 +11,7 @@
 #include "common/Errout.h"
 #include "common/HexText.h"
 #include "common/Platform.h"
+#include "common/SourceReader.h"
 #include "output/HexWriter.h"
 #include "output/OutputSteps.h"
 
@@ -56,6 +57,35 @@ private:
     int32_t index_;
     TStatement* record_;
     TStatement empty_;
+};
+
+// The source lines of this pass. Their text is only listed, so a line is read
+// when it is listed; once pass one has read the source to its end, its count
+// of lines says how many there are, and a run without a list reads none again.
+class SourceLines {
+public:
+    explicit SourceLines(SourceReader& reader) : reader_(reader), count_(reader.KnownLineCount()) {}
+    // Steps to the next line; false after the last one.
+    bool Next() {
+        ++line_;
+        if (count_ >= 0) return line_ <= count_;
+        if (!reader_.NextLine(text_)) return false;
+        read_ = line_;
+        return true;
+    }
+    // The text of the present line.
+    std::string_view Text() {
+        for (; read_ < line_; ++read_) {
+            if (!reader_.NextLine(text_)) text_ = {};
+        }
+        return text_;
+    }
+
+private:
+    SourceReader& reader_;
+    const int64_t count_;  // -1 when unknown: every line is read as it comes
+    int64_t line_ = 0, read_ = 0;
+    std::string_view text_;
 };
 
 void ResetPass(Context& ctx) {
@@ -209,9 +239,9 @@ void WriteImage(Context& ctx) {
 
     // Nothing in this pass reads the scanner's text, so the line is not copied
     // there: it is only listed, from a view into the source.
-    std::string_view lineText;
+    SourceLines lines(ctx.app.SourceFile);
     std::string code, line;  // of the listed line, their memory kept from line to line
-    while (ctx.app.SourceFile.NextLine(lineText)) {
+    while (lines.Next()) {
         ctx.scan.LinePos = 1;  // messages of this pass point at the line's start
         if (WriteUnlistedCodeLine(ctx, cursor, lineNo)) continue;
         // Boot window and checks look at the record under the cursor, which for a
@@ -240,7 +270,7 @@ void WriteImage(Context& ctx) {
         ++lineNo;
         if (lineNo > c.SrcLine) cursor.Advance();
         if (listed) {
-            BuildListLine(line, listLine, listAddress, code, lineText);
+            BuildListLine(line, listLine, listAddress, code, lines.Text());
             WriteListLine(ctx, line);
         }
     }
