@@ -1,5 +1,6 @@
 #include "output/OutputPass.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <filesystem>
@@ -44,6 +45,8 @@ public:
     }
     // The record is looked up once per move: every source line reads it.
     TStatement& Record() { return *record_; }
+    int32_t Index() const { return index_; }
+    void MoveTo(int32_t i) { record_ = &At(index_ = i); }
     TStatement& Next() { return At(index_ + 1); }
     void Advance() { record_ = &At(++index_); }
 
@@ -72,6 +75,14 @@ public:
         if (!reader_.NextLine(text_)) return false;
         read_ = line_;
         return true;
+    }
+    // The number of lines when it is known, else -1.
+    int64_t Count() const { return count_; }
+    // Steps to line `line` (at or after the present one) of a known count of
+    // lines, reading none; false when it lies after the last one.
+    bool MoveTo(int64_t line) {
+        line_ = line;
+        return line_ <= count_;
     }
     // The text of the present line.
     std::string_view Text() {
@@ -217,12 +228,123 @@ bool WriteUnlistedCodeLine(Context& ctx, Cursor& cursor, int32_t& lineNo) {
     return true;
 }
 
+// The two or four bytes of a plain code record, spelt out so the copy is one move.
+inline void CopyRecordBytes(uint8_t* to, const uint8_t* bytes, int32_t size) {
+    if (size == 2) {
+        std::memcpy(to, bytes, 2);
+    } else {
+        std::memcpy(to, bytes, 4);
+    }
+}
+
+// Writes the present line and those after it for as long as each holds a plain
+// code record that follows the one before, with nothing listed, the source's
+// lines counted and the bytes at addresses that no check refuses and no check
+// sum counts: nearly every line of a run. What every such line reads is kept at
+// hand, and the bytes go straight into the open HEX record and the image. The
+// first line that needs anything else is left untouched to the general steps.
+// True when it wrote a line; `more` then tells whether a line follows.
+bool WriteUsualCodeLines(Context& ctx, Cursor& cursor, SourceLines& lines, bool& more) {
+    OutputState& out = ctx.out;
+    HexState& h = ctx.hex;
+    LayoutState& lay = ctx.layout;
+    const int32_t first = cursor.Index(), stop = ctx.stmt.StatementCount;  // the free record at `stop`
+    if (ListLineWanted(ctx) || out.ImageLen < 0 || lay.BootApp || first >= stop) return false;
+    const int64_t lastLine = lines.Count();
+    const int64_t low = std::max<int64_t>(lay.FlashCheckEnd, 0), romLimit = lay.RomEnd + 1;
+    const int64_t endLimit = std::min<int64_t>(lay.BootStart, HexState::AddressLimit);
+    uint8_t* const image = out.ImageBuffer.data();
+    const int64_t imageSize = static_cast<int64_t>(out.ImageBuffer.size());
+    const TStatement* const records = &ctx.stmt.StatementTable[first];
+    const int32_t count = stop - first;
+    int32_t imageLen = out.ImageLen, loc = lay.LocCounter, hexCount = h.HexCount;
+    const int32_t firstLine = ctx.scan.LineNo;
+    int32_t n = 0;
+    for (; n < count && firstLine + n <= lastLine; ++n) {
+        const TStatement& c = records[n];
+        const int32_t address = c.Address, size = c.Size;
+        const int64_t end = static_cast<int64_t>(address) + size;
+        const int32_t offset = address & 0xFFFF;
+        if (c.SrcLine != firstLine + n || !IsCodeKind(c.Kind) || c.Kind == '*' || c.Kind == '!' ||
+            !FollowsWordRule(c.Kind, size))
+            break;
+        if (address != loc || address < low || address > romLimit || end > endLimit) break;
+        if (offset == 0 || offset + size > 0x10000 || imageLen + size > imageSize) break;
+        const bool full = hexCount + size > HexState::RecordCapacity;
+        if (full && imageLen + size + 1 > OutputState::ImageCapacity) break;
+
+        if (c.Tag == "#") lay.ByteMode = true;
+        const auto value = static_cast<uint32_t>(c.Value);
+        const uint8_t word[4] = {static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 24),
+                                 static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8)};
+        const uint8_t* const bytes = word + 4 - size;
+        if (full) {  // the record fills up: the general run writes it out and opens the next
+            h.HexCount = hexCount;
+            lay.LocCounter = loc;
+            WriteHexRun(ctx, address, bytes, size);
+            hexCount = h.HexCount;
+        } else {
+            CopyRecordBytes(h.HexBytes + hexCount, bytes, size);
+            hexCount += size;
+        }
+        loc = static_cast<int32_t>(end);
+        CopyRecordBytes(image + imageLen, bytes, size);
+        imageLen += size;
+        out.LastByte = bytes[size - 1];
+    }
+    if (n == 0) return false;
+    h.HexCount = hexCount;
+    lay.LocCounter = loc;
+    out.ImageLen = imageLen;
+    out.CurAddr = loc;
+    ctx.scan.LineNo = firstLine + n;
+    cursor.MoveTo(first + n);
+    more = lines.MoveTo(firstLine + n);
+    return true;
+}
+
 void WriteListLine(Context& ctx, const std::string& line) {
     if (ctx.app.WriteListFile) ctx.app.ListFile.WriteLine(line);
     int32_t& trapLines = ctx.out.TrapLines;
     if (trapLines > 0) {
         ctx.app.TrapFile.WriteLine(line);
         if (--trapLines == 0) trapLines = -1;  // copy complete: the memory map adds the tail
+    }
+}
+
+// Any line that WriteUsualCodeLines and WriteUnlistedCodeLine leave: its boot
+// window, checks, bytes and list line. `code` and `line` keep their memory
+// from line to line.
+void WriteOtherLine(Context& ctx, Cursor& cursor, SourceLines& lines, std::string& code, std::string& line) {
+    int32_t& lineNo = ctx.scan.LineNo;
+    // Boot window and checks look at the record under the cursor, which for a
+    // line without a record is the next one.
+    const TStatement& r = cursor.Record();
+    TrackBootWindow(ctx, r);
+    CheckRomAddress(ctx, r);
+    const int32_t listLine = lineNo;
+
+    if (r.SrcLine == lineNo && r.Kind == 'L' && cursor.Next().SrcLine == lineNo) cursor.Advance();
+    TStatement& c = cursor.Record();
+    if (c.Tag == "#") ctx.layout.ByteMode = true;
+    StartTrapFile(ctx, c);
+    const bool listed = ListLineWanted(ctx);  // writing the line's bytes does not change it
+    const int32_t listAddress = listed ? ListAddress(ctx, r) : 0;  // before the bytes may move it
+
+    if (ctx.pass2.FlashCheckBSeen && c.SrcLine == lineNo && c.Kind == 'Z') {
+        // The ".EXITBOOT" line of a boot check is left out of the listing.
+        ++lineNo;
+        if (lineNo > c.SrcLine) cursor.Advance();
+        return;
+    }
+    code.clear();
+    if (c.SrcLine == lineNo) WriteContents(ctx, c, listed ? &code : nullptr);
+
+    ++lineNo;
+    if (lineNo > c.SrcLine) cursor.Advance();
+    if (listed) {
+        BuildListLine(line, listLine, listAddress, code, lines.Text());
+        WriteListLine(ctx, line);
     }
 }
 
@@ -241,38 +363,12 @@ void WriteImage(Context& ctx) {
     // there: it is only listed, from a view into the source.
     SourceLines lines(ctx.app.SourceFile);
     std::string code, line;  // of the listed line, their memory kept from line to line
-    while (lines.Next()) {
+    bool more = lines.Next();
+    while (more) {
         ctx.scan.LinePos = 1;  // messages of this pass point at the line's start
-        if (WriteUnlistedCodeLine(ctx, cursor, lineNo)) continue;
-        // Boot window and checks look at the record under the cursor, which for a
-        // line without a record is the next one.
-        const TStatement& r = cursor.Record();
-        TrackBootWindow(ctx, r);
-        CheckRomAddress(ctx, r);
-        const int32_t listLine = lineNo;
-
-        if (r.SrcLine == lineNo && r.Kind == 'L' && cursor.Next().SrcLine == lineNo) cursor.Advance();
-        TStatement& c = cursor.Record();
-        if (c.Tag == "#") ctx.layout.ByteMode = true;
-        StartTrapFile(ctx, c);
-        const bool listed = ListLineWanted(ctx);  // writing the line's bytes does not change it
-        const int32_t listAddress = listed ? ListAddress(ctx, r) : 0;  // before the bytes may move it
-
-        if (ctx.pass2.FlashCheckBSeen && c.SrcLine == lineNo && c.Kind == 'Z') {
-            // The ".EXITBOOT" line of a boot check is left out of the listing.
-            ++lineNo;
-            if (lineNo > c.SrcLine) cursor.Advance();
-            continue;
-        }
-        code.clear();
-        if (c.SrcLine == lineNo) WriteContents(ctx, c, listed ? &code : nullptr);
-
-        ++lineNo;
-        if (lineNo > c.SrcLine) cursor.Advance();
-        if (listed) {
-            BuildListLine(line, listLine, listAddress, code, lines.Text());
-            WriteListLine(ctx, line);
-        }
+        if (WriteUsualCodeLines(ctx, cursor, lines, more)) continue;
+        if (!WriteUnlistedCodeLine(ctx, cursor, lineNo)) WriteOtherLine(ctx, cursor, lines, code, line);
+        more = lines.Next();
     }
     FinishHexFile(ctx);
 }
