@@ -311,7 +311,8 @@ TEST(OutputPass, UsualLinesOfACountedSourceGiveTheGeneralOutputs) {
         Bytes image;
     };
     // Full and straddled HEX records, a label, data, a check word, a 64 KiB
-    // boundary, ROM overflow into lines without records; then a full image.
+    // boundary, ROM overflow into lines without records; a full image; a
+    // binary include whose second file is missing, which repeats the last byte.
     const std::vector<std::function<void(OutputRun&)>> cases = {
         [](OutputRun& run) {
             run.ctx.layout.RomEnd = 0x10002;
@@ -333,6 +334,10 @@ TEST(OutputPass, UsualLinesOfACountedSourceGiveTheGeneralOutputs) {
         [](OutputRun& run) {
             run.Add(1, '%', OutputState::ImageCapacity - 4);
             for (int k = 2; k <= 5; ++k) run.Add(k, 'O', 0x100 + 2 * k, k, 2);
+        },
+        [](OutputRun& run) {
+            for (int k = 1; k <= 3; ++k) run.Add(k, 'O', 2 * k, 0x940C0000 + 0x1234 * k, 2 * k - 2 * (k / 2));
+            run.Add(4, 'I', 12, 0, 2).Operands = "missing.bin|gone.bin";
         },
     };
     for (size_t i = 0; i < cases.size(); ++i) {
