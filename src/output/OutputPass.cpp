@@ -1,6 +1,5 @@
 #include "output/OutputPass.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <filesystem>
@@ -228,102 +227,15 @@ bool WriteUnlistedCodeLine(Context& ctx, Cursor& cursor, int32_t& lineNo) {
     return true;
 }
 
-// Kinds whose record holds only its Value under the word rule when its size
-// is 2, or 4 except for 'a'.
-inline bool IsPlainCodeKind(char kind) {
-    switch (kind) {
-        case 'O': case 'B': case 'W': case 'w': case 'A': case 'a': return true;
-        default: return false;
-    }
-}
-
-// The word of `value` low byte first.
-inline void PutWord(uint8_t* to, uint32_t value) {
-    to[0] = static_cast<uint8_t>(value);
-    to[1] = static_cast<uint8_t>(value >> 8);
-}
-
-// The two or four bytes of `value` under the word rule.
-inline void PutWordRule(uint8_t* to, uint32_t value, int32_t size) {
-    if (size == 2) {
-        PutWord(to, value);
-    } else {
-        PutWord(to, value >> 16);
-        PutWord(to + 2, value);
-    }
-}
-
-// The end (exclusive) of the addresses that WriteUsualCodeLines may fill from
-// `loc` on: no check refuses a record there and no check sum counts its bytes,
-// the bytes stay in one 64 KiB segment, short of its end so the next run does
-// not open one, and in the image buffer as it stands, with a byte to spare.
-int64_t UsualStretchEnd(const Context& ctx, int32_t loc) {
-    const LayoutState& lay = ctx.layout;
-    const OutputState& out = ctx.out;
-    const int64_t imageRoom = std::min<int64_t>(static_cast<int64_t>(out.ImageBuffer.size()),
-                                                OutputState::ImageCapacity - 1) - out.ImageLen;
-    const int64_t segmentEnd = (static_cast<int64_t>(loc) | 0xFFFF) + 1;
-    return std::min<int64_t>({lay.BootStart, HexState::AddressLimit, lay.RomEnd + 1, segmentEnd - 1, loc + imageRoom});
-}
-
-// Writes the present line and those after it for as long as each holds a plain
-// code record that follows the one before, with nothing listed, the source's
-// lines counted and the bytes in the stretch of UsualStretchEnd: nearly every
-// line of a run. What every such line reads is kept at hand, and the bytes go
-// straight into the open HEX record and the image. The first line that needs
-// anything else is left untouched to the general steps.
-// True when it wrote a line; `more` then tells whether a line follows.
-bool WriteUsualCodeLines(Context& ctx, Cursor& cursor, SourceLines& lines, bool& more) {
-    OutputState& out = ctx.out;
-    HexState& h = ctx.hex;
-    LayoutState& lay = ctx.layout;
-    const int32_t first = cursor.Index(), stop = ctx.stmt.StatementCount;  // the free record at `stop`
-    const int32_t firstLine = ctx.scan.LineNo, loc0 = lay.LocCounter;
-    if (ListLineWanted(ctx) || out.ImageLen < 0 || lay.BootApp || first >= stop || firstLine > lines.Count() ||
-        loc0 < std::max(lay.FlashCheckEnd, 0) || (loc0 & 0xFFFF) == 0)
-        return false;
-    const int64_t stretchEnd = UsualStretchEnd(ctx, loc0);
-    const int64_t count = std::min<int64_t>(stop - first, lines.Count() - firstLine + 1);
-    const TStatement* const records = &ctx.stmt.StatementTable[first];  // made and in place up to `stop`
-    uint8_t* image = out.ImageBuffer.data() + out.ImageLen;
-    int32_t loc = loc0, hexCount = h.HexCount;
-    int32_t n = 0;
-    for (; n < count; ++n) {
-        const TStatement& c = records[n];
-        const int32_t size = c.Size;
-        const int64_t end = static_cast<int64_t>(c.Address) + size;
-        if (c.SrcLine != firstLine + n || c.Address != loc || end > stretchEnd || !IsPlainCodeKind(c.Kind) ||
-            !FollowsWordRule(c.Kind, size))
-            break;
-        if (c.Tag.data()[0] == '#' && c.Tag == "#") lay.ByteMode = true;
-        const auto value = static_cast<uint32_t>(c.Value);
-        if (hexCount + size <= HexState::RecordCapacity) {
-            PutWordRule(h.HexBytes + hexCount, value, size);
-            hexCount += size;
-        } else {
-            // The record fills up: what fits ends it, the rest opens the next.
-            uint8_t bytes[4];
-            PutWordRule(bytes, value, size);
-            const int32_t fits = HexState::RecordCapacity - hexCount;
-            std::memcpy(h.HexBytes + hexCount, bytes, static_cast<size_t>(fits));
-            h.HexCount = HexState::RecordCapacity;
-            StartHexRecord(ctx, loc + fits);
-            hexCount = size - fits;
-            std::memcpy(h.HexBytes, bytes + fits, static_cast<size_t>(hexCount));
-        }
-        PutWordRule(image, value, size);
-        image += size;
-        loc = static_cast<int32_t>(end);
-    }
-    if (n == 0) return false;
-    h.HexCount = hexCount;
-    lay.LocCounter = loc;
-    out.ImageLen += loc - loc0;
-    out.CurAddr = loc;
-    out.LastByte = static_cast<uint8_t>(records[n - 1].Value >> 8);  // the high byte of the low word
-    ctx.scan.LineNo = firstLine + n;
-    cursor.MoveTo(first + n);
-    more = lines.MoveTo(firstLine + n);
+// WriteUsualCodeLines from the present line on, when nothing is listed and the
+// lines are counted; `more` then tells whether a line follows those it wrote.
+// A line without a record of its own is not even offered.
+bool WriteUsualLines(Context& ctx, Cursor& cursor, SourceLines& lines, bool& more) {
+    if (cursor.Record().SrcLine != ctx.scan.LineNo || ListLineWanted(ctx)) return false;
+    const int32_t written = WriteUsualCodeLines(ctx, cursor.Index(), lines.Count());
+    if (written == 0) return false;
+    cursor.MoveTo(cursor.Index() + written);
+    more = lines.MoveTo(ctx.scan.LineNo);
     return true;
 }
 
@@ -336,7 +248,7 @@ void WriteListLine(Context& ctx, const std::string& line) {
     }
 }
 
-// Any line that WriteUsualCodeLines and WriteUnlistedCodeLine leave: its boot
+// Any line that WriteUsualLines and WriteUnlistedCodeLine leave: its boot
 // window, checks, bytes and list line. `code` and `line` keep their memory
 // from line to line.
 void WriteOtherLine(Context& ctx, Cursor& cursor, SourceLines& lines, std::string& code, std::string& line) {
@@ -390,7 +302,7 @@ void WriteImage(Context& ctx) {
     bool more = lines.Next();
     while (more) {
         ctx.scan.LinePos = 1;  // messages of this pass point at the line's start
-        if (WriteUsualCodeLines(ctx, cursor, lines, more)) continue;
+        if (WriteUsualLines(ctx, cursor, lines, more)) continue;
         if (!WriteUnlistedCodeLine(ctx, cursor, lineNo)) WriteOtherLine(ctx, cursor, lines, code, line);
         more = lines.Next();
     }
