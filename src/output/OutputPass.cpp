@@ -213,9 +213,10 @@ void WriteContents(Context& ctx, TStatement& c, std::string* column) {
     if (column) PadLeft(*column, kCodeColumnWidth, ' ');
 }
 
-// The line holds a code record and nothing is listed: nearly every line of a
-// run without a list file. It takes only the steps such a line can need (no
-// boot window, label or trap table here); false, doing nothing, for any other line.
+// The line holds a code record and nothing is listed, but WriteUsualLines left
+// it (a message, a gap, another kind of record, or lines not counted). It takes
+// only the steps such a line can need (no boot window, label or trap table
+// here); false, doing nothing, for any other line.
 bool WriteUnlistedCodeLine(Context& ctx, Cursor& cursor, int32_t& lineNo) {
     TStatement& c = cursor.Record();
     if (c.SrcLine != lineNo || !IsCodeKind(c.Kind) || ListLineWanted(ctx)) return false;
