@@ -21,6 +21,9 @@ bool SourceReader::Open(const std::string& path) {
     file_ = std::fopen(path.c_str(), "rb");
     if (!file_) return false;
     fileSize_ = MeasureFile(file_);
+    path_ = path;
+    linesOut_ = 0;
+    if (path != countedPath_ || fileSize_ != countedSize_) countedLines_ = -1;
     if (!window_) {
         windowSize_ = size_t{1} << 16;
         window_.reset(new char[windowSize_ + 1]);
@@ -65,6 +68,12 @@ bool SourceReader::Fill() {
     return n > 0;
 }
 
+void SourceReader::RememberLineCount() {
+    countedPath_ = path_;
+    countedSize_ = fileSize_;
+    countedLines_ = linesOut_;
+}
+
 bool SourceReader::ReadLine(std::string& line) {
     std::string_view view;
     if (!NextLine(view)) return false;
@@ -81,7 +90,10 @@ bool SourceReader::NextLineAfter(std::string_view& line) {
         lf = std::memchr(window_.get() + pos_ + searched, '\n', end_ - pos_ - searched);
     } while (!lf);
     const size_t left = end_ - pos_;
-    if (!lf && left == 0) return false;
+    if (!lf && left == 0) {
+        if (!failed_) RememberLineCount();
+        return false;
+    }
     line = CutLine(lf ? static_cast<size_t>(static_cast<const char*>(lf) - (window_.get() + pos_)) : left, lf != nullptr);
     return true;
 }

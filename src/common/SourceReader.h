@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -54,6 +55,10 @@ public:
     void Skip(size_t n) { pos_ += n; }
     // True when a read failed after the file was opened: the lines stop there.
     bool Failed() const { return failed_; }
+    // The number of lines of the open file when an earlier read of it, under the
+    // same path and with the same size, went to its end; -1 when none did. A
+    // later pass that only needs the lines' count then need not read them again.
+    int64_t KnownLineCount() const { return file_ ? countedLines_ : -1; }
 
 private:
     // Moves the unread rest to the window's start and reads more after it;
@@ -61,10 +66,13 @@ private:
     bool Fill();
     // NextLine when the unread part of the window holds no line end.
     bool NextLineAfter(std::string_view& line);
+    // At the file's end: its lines are now known.
+    void RememberLineCount();
     // The next `len` unread bytes as the line, stepping over its line end.
     std::string_view CutLine(size_t len, bool lineEnd) {
         const char* const begin = window_.get() + pos_;
         pos_ += lineEnd ? len + 1 : len;
+        ++linesOut_;
         if (len > 0 && begin[len - 1] == '\r') --len;
         return {begin, len};
     }
@@ -78,6 +86,12 @@ private:
     size_t pos_ = 0, end_ = 0;  // the unread part of the window
     bool eof_ = false;
     bool failed_ = false;
+    std::string path_;
+    int64_t linesOut_ = 0;  // handed out since the file was opened
+    // What the last read to the end found: the file's path and size, and its lines.
+    std::string countedPath_;
+    size_t countedSize_ = 0;
+    int64_t countedLines_ = -1;
 };
 
 }  // namespace vantor

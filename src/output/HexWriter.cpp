@@ -139,6 +139,8 @@ bool WriteHexRun(Context& ctx, int32_t address, const uint8_t* bytes, int32_t co
     return gap;
 }
 
+void StartHexRecord(Context& ctx, int32_t address) { StartRecord(ctx, address); }
+
 void FinishHexFile(Context& ctx) {
     WriteDataRecord(ctx);
     ctx.app.HexFile.Write(":00000001FF\r\n", 13);

@@ -17,6 +17,8 @@ bool WriteHexByte(Context& ctx, int32_t address, uint8_t byte);
 // below HexState::AddressLimit; true when the first does not follow the previous byte.
 bool WriteHexRun(Context& ctx, int32_t address, const uint8_t* bytes, int32_t count);
 void FinishHexFile(Context& ctx);
+// Writes out the open record and opens one at `address`, below the limit.
+void StartHexRecord(Context& ctx, int32_t address);
 
 // The check-sum statistics of a run of bytes at `address`, for a run that has
 // a byte to count.

@@ -11,6 +11,7 @@
 #include "common/Errout.h"
 #include "common/HexText.h"
 #include "common/Platform.h"
+#include "common/SourceReader.h"
 #include "output/HexWriter.h"
 #include "output/OutputSteps.h"
 
@@ -43,6 +44,8 @@ public:
     }
     // The record is looked up once per move: every source line reads it.
     TStatement& Record() { return *record_; }
+    int32_t Index() const { return index_; }
+    void MoveTo(int32_t i) { record_ = &At(index_ = i); }
     TStatement& Next() { return At(index_ + 1); }
     void Advance() { record_ = &At(++index_); }
 
@@ -56,6 +59,43 @@ private:
     int32_t index_;
     TStatement* record_;
     TStatement empty_;
+};
+
+// The source lines of this pass. Their text is only listed, so a line is read
+// when it is listed; once pass one has read the source to its end, its count
+// of lines says how many there are, and a run without a list reads none again.
+class SourceLines {
+public:
+    explicit SourceLines(SourceReader& reader) : reader_(reader), count_(reader.KnownLineCount()) {}
+    // Steps to the next line; false after the last one.
+    bool Next() {
+        ++line_;
+        if (count_ >= 0) return line_ <= count_;
+        if (!reader_.NextLine(text_)) return false;
+        read_ = line_;
+        return true;
+    }
+    // The number of lines when it is known, else -1.
+    int64_t Count() const { return count_; }
+    // Steps to line `line` (at or after the present one) of a known count of
+    // lines, reading none; false when it lies after the last one.
+    bool MoveTo(int64_t line) {
+        line_ = line;
+        return line_ <= count_;
+    }
+    // The text of the present line.
+    std::string_view Text() {
+        for (; read_ < line_; ++read_) {
+            if (!reader_.NextLine(text_)) text_ = {};
+        }
+        return text_;
+    }
+
+private:
+    SourceReader& reader_;
+    const int64_t count_;  // -1 when unknown: every line is read as it comes
+    int64_t line_ = 0, read_ = 0;
+    std::string_view text_;
 };
 
 void ResetPass(Context& ctx) {
@@ -173,9 +213,10 @@ void WriteContents(Context& ctx, TStatement& c, std::string* column) {
     if (column) PadLeft(*column, kCodeColumnWidth, ' ');
 }
 
-// The line holds a code record and nothing is listed: nearly every line of a
-// run without a list file. It takes only the steps such a line can need (no
-// boot window, label or trap table here); false, doing nothing, for any other line.
+// The line holds a code record and nothing is listed, but WriteUsualLines left
+// it (a message, a gap, another kind of record, or lines not counted). It takes
+// only the steps such a line can need (no boot window, label or trap table
+// here); false, doing nothing, for any other line.
 bool WriteUnlistedCodeLine(Context& ctx, Cursor& cursor, int32_t& lineNo) {
     TStatement& c = cursor.Record();
     if (c.SrcLine != lineNo || !IsCodeKind(c.Kind) || ListLineWanted(ctx)) return false;
@@ -187,12 +228,60 @@ bool WriteUnlistedCodeLine(Context& ctx, Cursor& cursor, int32_t& lineNo) {
     return true;
 }
 
+// WriteUsualCodeLines from the present line on, when nothing is listed and the
+// lines are counted; `more` then tells whether a line follows those it wrote.
+// A line without a record of its own is not even offered.
+bool WriteUsualLines(Context& ctx, Cursor& cursor, SourceLines& lines, bool& more) {
+    if (cursor.Record().SrcLine != ctx.scan.LineNo || ListLineWanted(ctx)) return false;
+    const int32_t written = WriteUsualCodeLines(ctx, cursor.Index(), lines.Count());
+    if (written == 0) return false;
+    cursor.MoveTo(cursor.Index() + written);
+    more = lines.MoveTo(ctx.scan.LineNo);
+    return true;
+}
+
 void WriteListLine(Context& ctx, const std::string& line) {
     if (ctx.app.WriteListFile) ctx.app.ListFile.WriteLine(line);
     int32_t& trapLines = ctx.out.TrapLines;
     if (trapLines > 0) {
         ctx.app.TrapFile.WriteLine(line);
         if (--trapLines == 0) trapLines = -1;  // copy complete: the memory map adds the tail
+    }
+}
+
+// Any line that WriteUsualLines and WriteUnlistedCodeLine leave: its boot
+// window, checks, bytes and list line. `code` and `line` keep their memory
+// from line to line.
+void WriteOtherLine(Context& ctx, Cursor& cursor, SourceLines& lines, std::string& code, std::string& line) {
+    int32_t& lineNo = ctx.scan.LineNo;
+    // Boot window and checks look at the record under the cursor, which for a
+    // line without a record is the next one.
+    const TStatement& r = cursor.Record();
+    TrackBootWindow(ctx, r);
+    CheckRomAddress(ctx, r);
+    const int32_t listLine = lineNo;
+
+    if (r.SrcLine == lineNo && r.Kind == 'L' && cursor.Next().SrcLine == lineNo) cursor.Advance();
+    TStatement& c = cursor.Record();
+    if (c.Tag == "#") ctx.layout.ByteMode = true;
+    StartTrapFile(ctx, c);
+    const bool listed = ListLineWanted(ctx);  // writing the line's bytes does not change it
+    const int32_t listAddress = listed ? ListAddress(ctx, r) : 0;  // before the bytes may move it
+
+    if (ctx.pass2.FlashCheckBSeen && c.SrcLine == lineNo && c.Kind == 'Z') {
+        // The ".EXITBOOT" line of a boot check is left out of the listing.
+        ++lineNo;
+        if (lineNo > c.SrcLine) cursor.Advance();
+        return;
+    }
+    code.clear();
+    if (c.SrcLine == lineNo) WriteContents(ctx, c, listed ? &code : nullptr);
+
+    ++lineNo;
+    if (lineNo > c.SrcLine) cursor.Advance();
+    if (listed) {
+        BuildListLine(line, listLine, listAddress, code, lines.Text());
+        WriteListLine(ctx, line);
     }
 }
 
@@ -209,40 +298,14 @@ void WriteImage(Context& ctx) {
 
     // Nothing in this pass reads the scanner's text, so the line is not copied
     // there: it is only listed, from a view into the source.
-    std::string_view lineText;
+    SourceLines lines(ctx.app.SourceFile);
     std::string code, line;  // of the listed line, their memory kept from line to line
-    while (ctx.app.SourceFile.NextLine(lineText)) {
+    bool more = lines.Next();
+    while (more) {
         ctx.scan.LinePos = 1;  // messages of this pass point at the line's start
-        if (WriteUnlistedCodeLine(ctx, cursor, lineNo)) continue;
-        // Boot window and checks look at the record under the cursor, which for a
-        // line without a record is the next one.
-        const TStatement& r = cursor.Record();
-        TrackBootWindow(ctx, r);
-        CheckRomAddress(ctx, r);
-        const int32_t listLine = lineNo;
-
-        if (r.SrcLine == lineNo && r.Kind == 'L' && cursor.Next().SrcLine == lineNo) cursor.Advance();
-        TStatement& c = cursor.Record();
-        if (c.Tag == "#") ctx.layout.ByteMode = true;
-        StartTrapFile(ctx, c);
-        const bool listed = ListLineWanted(ctx);  // writing the line's bytes does not change it
-        const int32_t listAddress = listed ? ListAddress(ctx, r) : 0;  // before the bytes may move it
-
-        if (ctx.pass2.FlashCheckBSeen && c.SrcLine == lineNo && c.Kind == 'Z') {
-            // The ".EXITBOOT" line of a boot check is left out of the listing.
-            ++lineNo;
-            if (lineNo > c.SrcLine) cursor.Advance();
-            continue;
-        }
-        code.clear();
-        if (c.SrcLine == lineNo) WriteContents(ctx, c, listed ? &code : nullptr);
-
-        ++lineNo;
-        if (lineNo > c.SrcLine) cursor.Advance();
-        if (listed) {
-            BuildListLine(line, listLine, listAddress, code, lineText);
-            WriteListLine(ctx, line);
-        }
+        if (WriteUsualLines(ctx, cursor, lines, more)) continue;
+        if (!WriteUnlistedCodeLine(ctx, cursor, lineNo)) WriteOtherLine(ctx, cursor, lines, code, line);
+        more = lines.Next();
     }
     FinishHexFile(ctx);
 }

@@ -54,6 +54,12 @@ inline bool WritePlainCodeRecord(Context& ctx, const TStatement& c) {
     EmitWordRule(ctx, static_cast<uint32_t>(c.Value), c.Size);
     return true;
 }
+// Writes the lines from ctx.scan.LineNo on, starting at record `first`, while
+// they are usual code lines (a plain code record that follows the one before,
+// meets no check and is counted in no check sum) and `lineCount` lasts; the
+// caller sees that nothing is listed. Returns how many it wrote, ctx.scan.LineNo
+// then being the first line it left.
+int32_t WriteUsualCodeLines(Context& ctx, int32_t first, int64_t lineCount);
 // Writes the characters of an ".ASCII" record; appends the first five as hex
 // to `column` unless that is null.
 void WriteAsciiRecord(Context& ctx, const TStatement& c, std::string* column);

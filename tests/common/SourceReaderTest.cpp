@@ -88,5 +88,31 @@ TEST(SourceReader, ReopenStartsAgainAndAFolderIsNotASource) {
     EXPECT_FALSE(reader.IsOpen());
 }
 
+// A read to the end tells the line count to a later opening of the same
+// file; a read that stopped early, or another file, does not.
+TEST(SourceReader, KnowsTheLineCountAfterAReadToTheEnd) {
+    test::TempDir dir;
+    dir.Write("s.asm", "one\r\ntwo\nthree");
+    dir.Write("t.asm", "one\ntwo\n");
+    SourceReader reader;
+    std::string line;
+    ASSERT_TRUE(reader.Open(dir / "s.asm"));
+    EXPECT_EQ(reader.KnownLineCount(), -1);
+    ASSERT_TRUE(reader.ReadLine(line));
+    ASSERT_TRUE(reader.Open(dir / "s.asm"));
+    EXPECT_EQ(reader.KnownLineCount(), -1);
+    while (reader.ReadLine(line)) {
+    }
+    reader.Close();
+    EXPECT_EQ(reader.KnownLineCount(), -1);  // nothing open
+    ASSERT_TRUE(reader.Open(dir / "s.asm"));
+    EXPECT_EQ(reader.KnownLineCount(), 3);
+    ASSERT_TRUE(reader.Open(dir / "t.asm"));
+    EXPECT_EQ(reader.KnownLineCount(), -1);
+    dir.Write("s.asm", "one\n");
+    ASSERT_TRUE(reader.Open(dir / "s.asm"));
+    EXPECT_EQ(reader.KnownLineCount(), -1);
+}
+
 }  // namespace
 }  // namespace vantor

@@ -42,6 +42,21 @@ INSTANTIATE_TEST_SUITE_P(
         FilesCase{"errors", 1, {".err", ".lst"}}),
     [](const auto& info) { return std::string(info.param.stem); });
 
+// Without a list file the output pass counts the source lines instead of
+// reading them: the trap listing and the messages of the lines stay the same.
+TEST(OutputFiles, UnlistedRunWritesTheSameTrapsAndMessages) {
+    const std::map<std::string, std::string> includes{
+        {"one.bin", test::TempDir::ReadBytes(kFolder + "one.bin")},
+        {"two.bin", test::TempDir::ReadBytes(kFolder + "two.bin")}};
+    for (const FilesCase& c : {FilesCase{"bootapp", 0, {".traps"}}, FilesCase{"errors", 1, {".err"}}}) {
+        const test::ToolResult r = test::RunTool(std::string("output/e2e/") + c.stem + ".asm", {"-H", "-R"}, includes);
+        EXPECT_EQ(r.ExitCode, c.exitCode) << r.StdErr;
+        EXPECT_FALSE(r.Has(".lst")) << c.stem;
+        for (const std::string& ext : c.outputs)
+            EXPECT_EQ(r.Out(ext), test::TempDir::ReadBytes(kFolder + "expected/" + c.stem + ext)) << c.stem << ext;
+    }
+}
+
 TEST(OutputFiles, NoTrapListingWithoutTrapTable) {
     const test::ToolResult r = test::RunToolOnText("t.asm", "        .ORG 0, CODE_START\n        NOP\n");
     EXPECT_EQ(r.ExitCode, 0) << r.StdErr;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "OutputTestKit.h"
 #include "common/HexText.h"
 
@@ -298,6 +300,68 @@ TEST(OutputPass, KeepsTheImageInsideItsBuffer) {
     EXPECT_EQ(run.ctx.out.ImageLen, capacity);
     EXPECT_EQ(run.ctx.out.ImageBuffer.size(), static_cast<size_t>(capacity));
     EXPECT_EQ(run.ctx.out.ImageBuffer.back(), 0x01);
+}
+
+// A run without a list whose source lines pass one has counted writes its
+// usual code lines in a loop of its own: every output must be what the
+// general steps make of the same lines when the count is not known.
+TEST(OutputPass, UsualLinesOfACountedSourceGiveTheGeneralOutputs) {
+    struct Outputs {
+        Lines hex, errors;
+        Bytes image;
+    };
+    // Full and straddled HEX records, a label, data, a check word, a 64 KiB
+    // boundary, ROM overflow into lines without records; a full image; a
+    // binary include whose second file is missing, which repeats the last byte.
+    const std::vector<std::function<void(OutputRun&)>> cases = {
+        [](OutputRun& run) {
+            run.ctx.layout.RomEnd = 0x10002;
+            run.ctx.layout.FlashCheckEnd = 0x10;  // the first bytes count into the check word
+            for (int k = 1; k <= 12; ++k) run.Add(k, 'O', 2 * (k - 1), 0x1100 + k, 2);
+            run.Add(13, 'O', 24, 0x940C0001, 4);
+            run.Add(14, 'O', 28, 0x2411, 2);
+            run.Add(15, 'O', 30, 0x940E0002, 4);  // over the end of a record
+            run.Add(16, 'L', 34).Tag = "X";
+            run.Add(17, 'W', 34, 0x1234, 2).Tag = "#";
+            run.Add(19, '*', 36, 0, 2);
+            run.Add(20, 'a', 38, 0x11223344, 4);
+            run.Add(21, 'O', 0xFFFE, 0x0001, 2);
+            run.Add(22, 'O', 0x10000, 0x0002, 2);
+            run.Add(23, 'O', 0x10002, 0x0003, 2);
+            run.Add(24, 'O', 0x10004, 0x0004, 2);
+            run.ctx.stmt.StatementTable[run.ctx.stmt.StatementCount].Address = 0x10006;
+        },
+        [](OutputRun& run) {
+            run.Add(1, '%', OutputState::ImageCapacity - 4);
+            for (int k = 2; k <= 5; ++k) run.Add(k, 'O', 0x100 + 2 * k, k, 2);
+        },
+        [](OutputRun& run) {
+            for (int k = 1; k <= 3; ++k) run.Add(k, 'O', 2 * k, 0x940C0000 + 0x1234 * k, 2 * k - 2 * (k / 2));
+            run.Add(4, 'I', 12, 0, 2).Operands = "missing.bin|gone.bin";
+        },
+    };
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const auto outputs = [&](bool counted) {
+            OutputRun run(Lines(30, "        NOP"));
+            run.ctx.app.WriteListFile = false;
+            cases[i](run);
+            if (counted) {
+                std::string line;
+                while (run.ctx.app.SourceFile.ReadLine(line)) {
+                }
+                run.ctx.app.SourceFile.Open(run.ctx.app.SourceFileName);
+            }
+            EXPECT_EQ(run.ctx.app.SourceFile.KnownLineCount(), counted ? 30 : -1);
+            WriteImage(run.ctx);
+            run.CloseFiles();
+            return Outputs{run.Lines(".hex"), run.ErrorLines(), run.Image()};
+        };
+        const Outputs general = outputs(false), counted = outputs(true);
+        EXPECT_EQ(counted.hex, general.hex) << i;
+        EXPECT_EQ(counted.errors, general.errors) << i;
+        EXPECT_EQ(counted.image, general.image) << i;
+        EXPECT_FALSE(general.errors.empty()) << i;
+    }
 }
 
 }  // namespace
