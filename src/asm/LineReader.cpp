@@ -262,7 +262,7 @@ int TakeWindowLine(ScannerState& s, SourceReader& reader) {
     } else {
         std::memcpy(&s.LineText[0], begin, length);
     }
-    reader.Skip(static_cast<size_t>(end - line) + 1);
+    reader.SkipLine(static_cast<size_t>(end - line) + 1);
     s.MayHoldPercent = false;
     s.LineLen = static_cast<int32_t>(length);
     s.LinePos = 1;

@@ -48,11 +48,14 @@ public:
     }
     // For a caller that finds a line's end itself: the unread bytes of the
     // window, which it may change in place, and their end, where the stop
-    // byte '\n' follows them. Null when no file is open. Skip(n) then steps
-    // over the n bytes of a line and its line end.
+    // byte '\n' follows them. Null when no file is open. SkipLine(n) then
+    // steps over the n bytes of a line and its line end, counting the line.
     char* Unread() { return file_ ? window_.get() + pos_ : nullptr; }
     const char* UnreadEnd() const { return window_.get() + end_; }
-    void Skip(size_t n) { pos_ += n; }
+    void SkipLine(size_t n) {
+        pos_ += n;
+        ++linesOut_;
+    }
     // True when a read failed after the file was opened: the lines stop there.
     bool Failed() const { return failed_; }
     // The number of lines of the open file when an earlier read of it, under the
