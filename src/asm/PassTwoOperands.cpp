@@ -102,8 +102,8 @@ bool Fits(Field& field, Value value) {
 TSettledEncoding Recorded(const Context& ctx, const TStatement& r, int32_t number, std::string_view text,
                           const TReadCounts& before) {
     TSettledEncoding e;
-    const std::string& operands = ctx.scan.LineText;
-    const std::string& mnemonic = ctx.isa.CurrentMnemonic;
+    const std::string_view operands = EncodedOperandText(ctx);
+    const std::string_view mnemonic = EncodedMnemonic(ctx);
     const size_t start = text.size() - std::min(text.size(), operands.size());
     if (text.substr(start) != operands || ctx.scan.LineLen != static_cast<int32_t>(operands.size()) ||
         start < mnemonic.size() || text.substr(start - mnemonic.size(), mnemonic.size()) != mnemonic ||

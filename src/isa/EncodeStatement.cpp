@@ -1,9 +1,11 @@
 // Encoding an instruction record, shared by the address walk and pass two.
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <string_view>
 
+#include "asm/RecordText.h"
 #include "asm/Scanner.h"
 #include "asm/Statement.h"
 #include "common/Context.h"
@@ -83,8 +85,8 @@ bool Fits(int64_t value) {
 }  // namespace
 
 bool RecordEncoding(const Context& ctx, const TStatement& r, size_t textLength, bool evaluated, TCachedEncoding& e) {
-    const auto operandStart = static_cast<int64_t>(textLength - ctx.scan.LineText.size());
-    const auto mnemonicLength = static_cast<int64_t>(ctx.isa.CurrentMnemonic.size());
+    const auto operandStart = static_cast<int64_t>(textLength - EncodedOperandText(ctx).size());
+    const auto mnemonicLength = static_cast<int64_t>(EncodedMnemonic(ctx).size());
     if (!Fits<uint16_t>(operandStart) || !Fits<uint16_t>(ctx.scan.LinePos) || !Fits<uint8_t>(r.Size) ||
         !Fits<uint8_t>(mnemonicLength)) {
         return false;
@@ -101,20 +103,55 @@ bool RecordEncoding(const Context& ctx, const TStatement& r, size_t textLength, 
     return true;
 }
 
+namespace {
+
+// Copies n bytes, at most 32, between ranges apart without a library call.
+void CopyUpTo32(char* to, const char* from, size_t n) {
+    if (n <= 16) {
+        MoveShortText(to, from, n);
+        return;
+    }
+    std::memcpy(to, from, 16);
+    std::memcpy(to + n - 16, from + n - 16, 16);
+}
+
+}  // namespace
+
 void ReplayEncoding(Context& ctx, TStatement& r, const TCachedEncoding& e) {
     const char* text = r.Operands.data();
     const auto operandStart = static_cast<size_t>(e.OperandStart);
-    AssignText(ctx.scan.LineText, std::string_view(text + operandStart, r.Operands.size() - operandStart));
-    ctx.scan.LineLen = static_cast<int32_t>(ctx.scan.LineText.size());
+    const size_t mnemonicStart = operandStart - e.MnemonicLength;
+    const size_t length = r.Operands.size() - mnemonicStart;
+    ctx.scan.LineLen = static_cast<int32_t>(r.Operands.size() - operandStart);
     ctx.scan.LinePos = e.LinePos;
-    AssignText(ctx.isa.CurrentMnemonic,
-               std::string_view(text + operandStart - e.MnemonicLength, static_cast<size_t>(e.MnemonicLength)));
+    TReplayedText& held = ctx.isa.Replayed;
+    held.Held = length <= TReplayedText::Capacity;
+    if (held.Held) {
+        CopyUpTo32(held.Text, text + mnemonicStart, length);
+        held.MnemonicLength = e.MnemonicLength;
+        held.Length = static_cast<uint8_t>(length);
+    } else {
+        AssignText(ctx.scan.LineText, std::string_view(text + operandStart, r.Operands.size() - operandStart));
+        AssignText(ctx.isa.CurrentMnemonic, std::string_view(text + mnemonicStart, e.MnemonicLength));
+    }
     if (e.SetsLastSymKind) ctx.expr.LastSymKind = e.LastSymKind;
     r.Value = e.Value;
     r.Extra = e.Extra;
     r.Size = e.Size;
     r.InstrIndex = e.FinalRow;
     r.Operands.clear();
+}
+
+std::string_view EncodedMnemonic(const Context& ctx) {
+    const TReplayedText& held = ctx.isa.Replayed;
+    if (!held.Held) return ctx.isa.CurrentMnemonic;
+    return std::string_view(held.Text, held.MnemonicLength);
+}
+
+std::string_view EncodedOperandText(const Context& ctx) {
+    const TReplayedText& held = ctx.isa.Replayed;
+    if (!held.Held) return ctx.scan.LineText;
+    return std::string_view(held.Text + held.MnemonicLength, static_cast<size_t>(held.Length - held.MnemonicLength));
 }
 
 bool EncodeKeepingText(Context& ctx, TStatement& r) {

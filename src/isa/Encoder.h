@@ -57,7 +57,12 @@ bool EncodeKeepingText(Context& ctx, TStatement& r);
 // was evaluated. False when a number does not fit its small fields.
 bool RecordEncoding(const Context& ctx, const TStatement& r, size_t textLength, bool evaluated, TCachedEncoding& e);
 // Leaves record r (its text still in Operands) and the scanner as the
-// successful encoding that `e` describes left them.
+// successful encoding that `e` describes left them; the mnemonic and the
+// scanner's text only as EncodedMnemonic and EncodedOperandText give them.
 void ReplayEncoding(Context& ctx, TStatement& r, const TCachedEncoding& e);
+// The mnemonic and the scanner's text (the operand part) as the last
+// encoding left them, until the scanner is set on another line.
+std::string_view EncodedMnemonic(const Context& ctx);
+std::string_view EncodedOperandText(const Context& ctx);
 
 }  // namespace vantor

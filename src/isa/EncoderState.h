@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -10,11 +11,25 @@ namespace vantor {
 
 struct TStatement;
 
+// What a replayed encoding leaves as CurrentMnemonic and as the scanner's
+// LineText, the one followed by the other, held here instead: nothing reads
+// them before the next encoding sets them again, and a copy into a string
+// that has to grow costs a library call.
+struct TReplayedText {
+    static constexpr size_t Capacity = 32;
+    char Text[Capacity];
+    uint8_t MnemonicLength = 0;
+    uint8_t Length = 0;
+    bool Held = false;  // false: CurrentMnemonic and LineText hold them
+};
+
 // Working state of the operand-field formula evaluator and the encoder.
 struct EncoderState {
     // Mnemonic of the instruction being encoded (RJMP/RCALL skip the range
-    // check in pass two under the small memory model).
+    // check in pass two under the small memory model). After an encoding,
+    // read it through EncodedMnemonic.
     std::string CurrentMnemonic;
+    TReplayedText Replayed;
     // Formula evaluator: the text still to read, its last look-ahead
     // character, the value of # and the result.
     std::string FormulaText;

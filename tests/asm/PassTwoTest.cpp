@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "asm/PassTwoKit.h"
+#include "isa/Encoder.h"
 
 namespace vantor {
 namespace {
@@ -186,9 +187,9 @@ TEST(PassTwo, FinalWalkEndsAsAFreshEncoding) {
         PassTwoRun run(c.source);
         EXPECT_EQ(run.Record(1, 'O').Value, c.value) << c.source;
         EXPECT_EQ(run.Errors(), c.errors) << c.source;
-        EXPECT_EQ(run.ctx.scan.LineText, c.lineText) << c.source;
+        EXPECT_EQ(EncodedOperandText(run.ctx), c.lineText) << c.source;
         EXPECT_EQ(run.ctx.scan.LinePos, c.linePos) << c.source;
-        EXPECT_EQ(run.ctx.isa.CurrentMnemonic, c.mnemonic) << c.source;
+        EXPECT_EQ(EncodedMnemonic(run.ctx), c.mnemonic) << c.source;
         EXPECT_EQ(run.ctx.expr.LastSymKind, c.lastSymKind) << c.source;
         EXPECT_EQ(run.ctx.expr.AddrUsed, c.addrUsed) << c.source;
     }

@@ -42,7 +42,8 @@ TEST_F(EncodingCache, ReplayLeavesWhatTheEncodingLeft) {
         ASSERT_TRUE(EncodeStatement(*ctx, fresh));
         const ScannerState scan = ctx->scan;
         const char lastSymKind = ctx->expr.LastSymKind;
-        const std::string mnemonic = ctx->isa.CurrentMnemonic;
+        const std::string mnemonic(EncodedMnemonic(*ctx));
+        const std::string operandText(EncodedOperandText(*ctx));
 
         TStatement other = Record("LDS R17,1234H");
         ASSERT_TRUE(EncodeStatement(*ctx, other));
@@ -50,11 +51,11 @@ TEST_F(EncodingCache, ReplayLeavesWhatTheEncodingLeft) {
         TStatement replayed = Record(text);
         ctx->expr.LastSymKind = 'O';
         ASSERT_TRUE(EncodeStatement(*ctx, replayed));
-        EXPECT_EQ(ctx->scan.LineText, scan.LineText) << text;
+        EXPECT_EQ(EncodedOperandText(*ctx), operandText) << text;
         EXPECT_EQ(ctx->scan.LinePos, scan.LinePos) << text;
         EXPECT_EQ(ctx->scan.LineLen, scan.LineLen) << text;
         EXPECT_EQ(ctx->expr.LastSymKind, lastSymKind) << text;
-        EXPECT_EQ(ctx->isa.CurrentMnemonic, mnemonic) << text;
+        EXPECT_EQ(EncodedMnemonic(*ctx), mnemonic) << text;
         EXPECT_EQ(replayed.Value, fresh.Value) << text;
         EXPECT_EQ(replayed.Size, fresh.Size) << text;
         EXPECT_EQ(replayed.InstrIndex, fresh.InstrIndex) << text;
