@@ -29,11 +29,6 @@ std::string_view TEncodingCache::TextOf(const Entry& e) const {
     return std::string_view(texts_).substr(start, e.TextLength);
 }
 
-bool TEncodingCache::Matches(const Entry& e, const TEncodingKey& key) const {
-    return e.Row == key.Row && e.XmegaFamily == key.XmegaFamily && e.TextLength == key.Text.size() &&
-           TextOf(e) == key.Text;
-}
-
 void TEncodingCache::Reserve(size_t records) {
     if (!Empty()) return;
     // At most one entry per record, but programs repeat their lines: room for
@@ -41,18 +36,6 @@ void TEncodingCache::Reserve(size_t records) {
     size_t slots = MinSlots;
     while (4 * slots < records && slots < MaxSlots) slots *= 2;
     if (slots > slots_.size()) slots_.assign(slots, 0);
-}
-
-const TCachedEncoding* TEncodingCache::Find(const TEncodingKey& key) const {
-    if (slots_.empty()) return nullptr;
-    const size_t mask = slots_.size() - 1;
-    const uint32_t tag = TagOf(key.Hash);
-    for (size_t i = HomeOf(key.Hash, mask); slots_[i] != 0; i = (i + 1) & mask) {
-        if ((slots_[i] & ~IndexMask) != tag) continue;
-        const Entry& e = entries_[(slots_[i] & IndexMask) - 1];
-        if (Matches(e, key)) return &e.Encoding;
-    }
-    return nullptr;
 }
 
 void TEncodingCache::Add(const TEncodingKey& key, const TCachedEncoding& encoding) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,7 +56,19 @@ public:
     // that it rarely has to grow; only while the cache is empty.
     void Reserve(size_t records);
     bool Empty() const { return entries_.size() == 0; }
-    const TCachedEncoding* Find(const TEncodingKey& key) const;
+    // Inline: a hit is most of the address walk's encodings, and the call's
+    // saving and restoring of registers cost as much as the probe.
+    [[gnu::always_inline]] const TCachedEncoding* Find(const TEncodingKey& key) const {
+        if (slots_.empty()) return nullptr;
+        const size_t mask = slots_.size() - 1;
+        const uint32_t tag = TagOf(key.Hash);
+        for (size_t i = HomeOf(key.Hash, mask); slots_[i] != 0; i = (i + 1) & mask) {
+            if ((slots_[i] & ~IndexMask) != tag) continue;
+            const Entry& e = entries_[(slots_[i] & IndexMask) - 1];
+            if (Matches(e, key)) return &e.Encoding;
+        }
+        return nullptr;
+    }
     // Hints for a Find to come, by the key's hash: the first fetches its home
     // slot, the second, once that slot has arrived, the entry it names.
     // Always inlined: the compiler takes a function that only prefetches for
@@ -101,7 +114,26 @@ private:
     };
     static_assert(sizeof(Entry) == 64, "one cache line per entry");
     std::string_view TextOf(const Entry& e) const;
-    bool Matches(const Entry& e, const TEncodingKey& key) const;
+    bool Matches(const Entry& e, const TEncodingKey& key) const {
+        if (e.Row != key.Row || e.XmegaFamily != key.XmegaFamily || e.TextLength != key.Text.size()) return false;
+        if (e.TextLength <= InlineText) return SameText(e.Text, key.Text.data(), key.Text.size());
+        return TextOf(e) == key.Text;
+    }
+    // Whether n bytes at a and b agree, for the short texts of the cache's keys:
+    // a word at a time, the last word an overlapping load, without a library
+    // call (whose entry costs more than the compare of such a text).
+    static bool SameText(const char* a, const char* b, size_t n) {
+        const auto load64 = [](const char* q) { uint64_t v; std::memcpy(&v, q, sizeof v); return v; };
+        const auto load32 = [](const char* q) { uint32_t v; std::memcpy(&v, q, sizeof v); return v; };
+        if (n >= 8) {
+            size_t i = 0;
+            for (; i + 8 <= n; i += 8)
+                if (load64(a + i) != load64(b + i)) return false;
+            return i == n || load64(a + n - 8) == load64(b + n - 8);
+        }
+        if (n >= 4) return load32(a) == load32(b) && load32(a + n - 4) == load32(b + n - 4);
+        return n == 0 || (a[0] == b[0] && a[n / 2] == b[n / 2] && a[n - 1] == b[n - 1]);
+    }
     void Place(uint32_t hash, uint32_t number);
     void Grow(size_t slots);
 
