@@ -115,9 +115,8 @@ void CopyUpTo32(char* to, const char* from, size_t n) {
     std::memcpy(to + n - 16, from + n - 16, 16);
 }
 
-}  // namespace
-
-void ReplayEncoding(Context& ctx, TStatement& r, const TCachedEncoding& e) {
+// ReplayEncoding, inline in the address walk's encoding: a hit is most of them.
+[[gnu::always_inline]] inline void Replay(Context& ctx, TStatement& r, const TCachedEncoding& e) {
     const char* text = r.Operands.data();
     const auto operandStart = static_cast<size_t>(e.OperandStart);
     const size_t mnemonicStart = operandStart - e.MnemonicLength;
@@ -141,6 +140,10 @@ void ReplayEncoding(Context& ctx, TStatement& r, const TCachedEncoding& e) {
     r.InstrIndex = e.FinalRow;
     r.Operands.clear();
 }
+
+}  // namespace
+
+void ReplayEncoding(Context& ctx, TStatement& r, const TCachedEncoding& e) { Replay(ctx, r, e); }
 
 std::string_view EncodedMnemonic(const Context& ctx) {
     const TReplayedText& held = ctx.isa.Replayed;
@@ -180,7 +183,7 @@ bool EncodeStatement(Context& ctx, TStatement& r, uint32_t textHash) {
     if (!CacheApplies(ctx)) return EncodeUncached(ctx, r);
     const TEncodingKey key(r.Operands.view(), r.InstrIndex, XmegaFamily(ctx), textHash);
     if (const TCachedEncoding* e = ctx.isa.Cache.Find(key)) {
-        ReplayEncoding(ctx, r, *e);
+        Replay(ctx, r, *e);
         return true;
     }
     const TReadsSnapshot before(ctx);
