@@ -105,7 +105,7 @@ bool RecordEncoding(const Context& ctx, const TStatement& r, size_t textLength, 
 
 namespace {
 
-// Copies n bytes, at most 32, between ranges apart without a library call.
+// Copies n bytes, at most 32, between ranges that do not overlap, without a library call.
 void CopyUpTo32(char* to, const char* from, size_t n) {
     if (n <= 16) {
         MoveShortText(to, from, n);

@@ -60,7 +60,7 @@ bool RecordEncoding(const Context& ctx, const TStatement& r, size_t textLength, 
 // successful encoding that `e` describes left them; the mnemonic and the
 // scanner's text only as EncodedMnemonic and EncodedOperandText give them.
 void ReplayEncoding(Context& ctx, TStatement& r, const TCachedEncoding& e);
-// The mnemonic and the scanner's text (the operand part) as the last
+// The mnemonic and the scanner's text (its operands) as the last
 // encoding left them, until the scanner is set on another line.
 std::string_view EncodedMnemonic(const Context& ctx);
 std::string_view EncodedOperandText(const Context& ctx);
