@@ -6,6 +6,7 @@
 
 #include "asm/DirectiveHandlers.h"
 #include "asm/Scanner.h"
+#include "asm/StatementFill.h"
 #include "common/Context.h"
 #include "common/Errout.h"
 #include "isa/EncodingCache.h"

@@ -211,12 +211,26 @@ int TakeSourceLine(ScannerState& s, std::string_view raw) {
 }
 
 // Cleans the plain characters from `end` on in place; the InWindow code of
-// the first other one, where `end` is left.
-uint16_t CleanPlainRun(char*& end) {
+// the first other one, where `end` is left. Four characters a round: the
+// loop's own steps cost about as much as the cleaning of one character.
+[[gnu::always_inline]] inline uint16_t CleanPlainRun(char*& end) {
+    char* p = end;
     uint16_t code;
-    for (; (code = kLineChars.InWindow[static_cast<unsigned char>(*end)]) >= kPlainInWindow; ++end) {
-        *end = static_cast<char>(code);
+    const auto plain = [&code](char c) {
+        code = kLineChars.InWindow[static_cast<unsigned char>(c)];
+        return code >= kPlainInWindow;
+    };
+    for (;; p += 4) {
+        if (!plain(p[0])) break;
+        p[0] = static_cast<char>(code);
+        if (!plain(p[1])) { p += 1; break; }
+        p[1] = static_cast<char>(code);
+        if (!plain(p[2])) { p += 2; break; }
+        p[2] = static_cast<char>(code);
+        if (!plain(p[3])) { p += 3; break; }
+        p[3] = static_cast<char>(code);
     }
+    end = p;
     return code;
 }
 
