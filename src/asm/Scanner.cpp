@@ -17,6 +17,27 @@ int32_t ReadableEnd(const ScannerState& s) {
     return std::min(s.LineLen, static_cast<int32_t>(s.LineText.size()));
 }
 
+// NextTokenView in the usual case: LinePos on the line, the line the whole of
+// LineText (its terminator bounds the scans), and a token that starts with
+// neither a quote nor 191 and holds no 0. False, with nothing changed, in
+// any other case.
+bool QuickToken(ScannerState& s, std::string_view& token) {
+    if (static_cast<uint32_t>(s.LinePos) - 1u >= static_cast<uint32_t>(s.LineLen) ||
+        static_cast<size_t>(s.LineLen) != s.LineText.size()) {
+        return false;
+    }
+    const char* const text = s.LineText.data();
+    const char* start = text + (s.LinePos - 1);
+    while (IsBlank(static_cast<unsigned char>(*start))) ++start;
+    if (kTokenEnds.SlowStart[static_cast<unsigned char>(*start)]) return false;
+    const char* end = start;
+    while (!kTokenEnds.EndsOrZero[static_cast<unsigned char>(*end)]) ++end;
+    if (*end == 0 && end != text + s.LineLen) return false;
+    s.LinePos = static_cast<int32_t>(end - text) + 1;
+    token = {start, static_cast<size_t>(end - start)};
+    return true;
+}
+
 }  // namespace
 
 void SkipBlanks(Context& ctx) {
@@ -29,7 +50,9 @@ void SkipBlanks(Context& ctx) {
     s.LinePos = p;
 }
 
-std::string_view FullTokenView(Context& ctx) {
+std::string_view NextTokenView(Context& ctx) {
+    std::string_view token;
+    if (QuickToken(ctx.scan, token)) return token;
     SkipBlanks(ctx);
     auto& s = ctx.scan;
     int32_t p = s.LinePos;

@@ -45,37 +45,9 @@ inline bool IsTokenEnd(unsigned char c) { return kTokenEnds.Ends[c]; }
 
 void SkipBlanks(Context& ctx);
 bool NextToken(Context& ctx, std::string& token);
-// NextTokenView's full scan, for the cases that QuickToken leaves to it.
-std::string_view FullTokenView(Context& ctx);
-// NextTokenView in the usual case: LinePos on the line, the line the whole of
-// LineText (its terminator bounds the scans), and a token that starts with
-// neither a quote nor 191 and holds no 0. False, with nothing changed, in
-// any other case.
-inline bool QuickToken(ScannerState& s, std::string_view& token) {
-    if (static_cast<uint32_t>(s.LinePos) - 1u >= static_cast<uint32_t>(s.LineLen) ||
-        static_cast<size_t>(s.LineLen) != s.LineText.size()) {
-        return false;
-    }
-    const char* const text = s.LineText.data();
-    const char* start = text + (s.LinePos - 1);
-    while (IsBlank(static_cast<unsigned char>(*start))) ++start;
-    if (kTokenEnds.SlowStart[static_cast<unsigned char>(*start)]) return false;
-    const char* end = start;
-    while (!kTokenEnds.EndsOrZero[static_cast<unsigned char>(*end)]) ++end;
-    if (*end == 0 && end != text + s.LineLen) return false;
-    s.LinePos = static_cast<int32_t>(end - text) + 1;
-    token = {start, static_cast<size_t>(end - start)};
-    return true;
-}
-
 // NextToken without the copy: the token as a view into LineText, valid until
-// LineText changes; empty when NextToken would give false. Inline for its
-// usual case: every statement starts with a call.
-inline std::string_view NextTokenView(Context& ctx) {
-    std::string_view token;
-    if (QuickToken(ctx.scan, token)) return token;
-    return FullTokenView(ctx);
-}
+// LineText changes; empty when NextToken would give false.
+std::string_view NextTokenView(Context& ctx);
 bool ReadQuotedString(Context& ctx, std::string& text);
 int ClassifyLine(Context& ctx);
 // The address rounded up to a word boundary, unless in byte mode. Inline:
