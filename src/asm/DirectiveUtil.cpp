@@ -2,6 +2,7 @@
 
 #include "asm/Expression.h"
 #include "asm/Scanner.h"
+#include "asm/StatementFill.h"
 #include "common/Context.h"
 #include "common/Errout.h"
 

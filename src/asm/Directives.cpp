@@ -6,6 +6,7 @@
 
 #include "asm/DirectiveHandlers.h"
 #include "asm/Scanner.h"
+#include "asm/StatementFill.h"
 #include "common/Context.h"
 #include "common/Errout.h"
 #include "isa/EncodingCache.h"
@@ -100,17 +101,20 @@ void ProcessInstruction(Context& ctx, std::string_view mnemonic) {
         ReportExpected(ctx, "Mnemonic");
         return;
     }
-    TStatement& r = NewStatement(ctx);
-    r.Kind = 'O';
-    r.Operands.assign(ctx.scan.LineText, ctx.stmt.RecordTexts);
-    r.InstrIndex = row;
-    // Made while the text is at hand, for the address walk; LineText is the
-    // record's text.
-    r.Address = static_cast<int32_t>(EncodingTextHash(ctx.scan.LineText, row));
-    CommitStatement(ctx);
+    AppendInstructionRecord(ctx, ctx.scan.LineText, row);
 }
 
 }  // namespace
+
+void AppendInstructionRecord(Context& ctx, std::string_view text, int row) {
+    TStatement& r = NewStatement(ctx);
+    r.Kind = 'O';
+    r.Operands.assign(text, ctx.stmt.RecordTexts);
+    r.InstrIndex = row;
+    // Made while the text is at hand, for the address walk.
+    r.Address = static_cast<int32_t>(EncodingTextHash(text, row));
+    CommitStatement(ctx);
+}
 
 void ProcessStatement(Context& ctx) {
     const std::string_view word = NextTokenView(ctx);

@@ -8,6 +8,7 @@
 #include "asm/DirectiveUtil.h"
 #include "asm/Expression.h"
 #include "asm/Scanner.h"
+#include "asm/StatementFill.h"
 #include "common/Context.h"
 #include "common/Errout.h"
 #include "common/HexText.h"

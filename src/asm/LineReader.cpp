@@ -12,6 +12,7 @@
 #include "asm/RecordText.h"
 #include "asm/Scanner.h"
 #include "common/Context.h"
+#include "isa/InstrTable.h"
 
 namespace vantor {
 
@@ -211,26 +212,43 @@ int TakeSourceLine(ScannerState& s, std::string_view raw) {
 }
 
 // Cleans the plain characters from `end` on in place; the InWindow code of
-// the first other one, where `end` is left.
-uint16_t CleanPlainRun(char*& end) {
+// the first other one, where `end` is left. Four characters a round: the
+// loop's own steps cost about as much as the cleaning of one character.
+[[gnu::always_inline]] inline uint16_t CleanPlainRun(char*& end) {
+    char* p = end;
     uint16_t code;
-    for (; (code = kLineChars.InWindow[static_cast<unsigned char>(*end)]) >= kPlainInWindow; ++end) {
-        *end = static_cast<char>(code);
+    const auto plain = [&code](char c) {
+        code = kLineChars.InWindow[static_cast<unsigned char>(c)];
+        return code >= kPlainInWindow;
+    };
+    for (;; p += 4) {
+        if (!plain(p[0])) break;
+        p[0] = static_cast<char>(code);
+        if (!plain(p[1])) { p += 1; break; }
+        p[1] = static_cast<char>(code);
+        if (!plain(p[2])) { p += 2; break; }
+        p[2] = static_cast<char>(code);
+        if (!plain(p[3])) { p += 3; break; }
+        p[3] = static_cast<char>(code);
     }
+    end = p;
     return code;
 }
 
 // Stands for a line that TakeWindowLine leaves to NextLine and TakeSourceLine.
 constexpr int kNotPlain = -2;
+// Stands for a window line that RecordWindowInstruction has recorded.
+constexpr int kRecorded = -3;
 
 // TakeSourceLine for the next line of the reader's window, found and cleaned
 // in one pass over its bytes, in place, with no separate search for its end:
 // a line whose characters are all plain but for one colon (a label's) and a
 // ";" comment without a "." (which might start ".ASCII"), and that ends in
-// the window. kNotPlain, with the line still unread, for any other; its plain
-// start is then already in its cleaned form, which the clean-up leaves as it
-// is.
-int TakeWindowLine(ScannerState& s, SourceReader& reader) {
+// the window. The cleaned line is left in the window as `cleaned`, for
+// SetCleanLine or RecordWindowInstruction. kNotPlain, with the line still
+// unread, for any other; its plain start is then already in its cleaned form,
+// which the clean-up leaves as it is.
+int TakeWindowLine(ScannerState& s, SourceReader& reader, char*& cleaned, size_t& length) {
     char* const line = reader.Unread();
     if (line == nullptr) return kNotPlain;
     char* begin = line;
@@ -255,13 +273,8 @@ int TakeWindowLine(ScannerState& s, SourceReader& reader) {
     // Not a line end: a mark, a quote, a second colon, or the stop byte.
     if (code != 0 || end == stop) return kNotPlain;
     while (cut > begin && static_cast<unsigned char>(cut[-1]) < 33) --cut;
-    const auto length = static_cast<size_t>(cut - begin);
-    SizeText(s.LineText, std::string_view(begin, length));
-    if (length <= 16) {
-        MoveShortText(&s.LineText[0], begin, length);
-    } else {
-        std::memcpy(&s.LineText[0], begin, length);
-    }
+    cleaned = begin;
+    length = static_cast<size_t>(cut - begin);
     reader.SkipLine(static_cast<size_t>(end - line) + 1);
     s.MayHoldPercent = false;
     s.LineLen = static_cast<int32_t>(length);
@@ -274,6 +287,39 @@ int TakeWindowLine(ScannerState& s, SourceReader& reader) {
     const unsigned char first = static_cast<unsigned char>(line[0]);
     if (IsBlank(first)) return LineStatement;
     return IsNameStart(first) ? LineLabel : LineIgnore;
+}
+
+// LineText := a line that TakeWindowLine has cleaned.
+void SetCleanLine(ScannerState& s, const char* cleaned, size_t length) {
+    SizeText(s.LineText, std::string_view(cleaned, length));
+    if (length <= 16) {
+        MoveShortText(&s.LineText[0], cleaned, length);
+    } else {
+        std::memcpy(&s.LineText[0], cleaned, length);
+    }
+}
+
+// ProcessStatement for a statement line that TakeWindowLine has cleaned, when
+// it is an instruction with a known mnemonic: recorded from the window, with
+// no copy into LineText; LinePos and LineLen are left as ProcessStatement
+// leaves them. False, with nothing done, for any other line (a directive, a
+// token that NextTokenView reads the long way, an unknown mnemonic).
+bool RecordWindowInstruction(Context& ctx, char* cleaned, size_t length) {
+    const auto first = static_cast<unsigned char>(cleaned[0]);
+    if (first == '.' || kTokenEnds.SlowStart[first]) return false;
+    size_t end = 0;
+    while (end < length && !IsTokenEnd(static_cast<unsigned char>(cleaned[end]))) ++end;
+    if (end == 0) return false;
+    // FindMnemonic takes a terminated name: the byte after it, in the window,
+    // is ended for the call and then given back.
+    const char kept = cleaned[end];
+    cleaned[end] = '\0';
+    const int row = FindMnemonic(ctx, cleaned, 1);
+    cleaned[end] = kept;
+    if (row == 0) return false;
+    ctx.scan.LinePos = static_cast<int32_t>(end) + 1;
+    AppendInstructionRecord(ctx, std::string_view(cleaned, length), row);
+    return true;
 }
 
 }  // namespace
@@ -297,19 +343,32 @@ void ReadSourceLines(Context& ctx) {
 
     s.LineNo = 1;
     std::string_view raw;
+    bool lastRecorded = false;
     while (!s.EndSeen) {
-        int lineClass = TakeWindowLine(s, ctx.app.SourceFile);
+        char* cleaned = nullptr;
+        size_t length = 0;
+        int lineClass = TakeWindowLine(s, ctx.app.SourceFile, cleaned, length);
         if (lineClass == kNotPlain) {
             if (!ctx.app.SourceFile.NextLine(raw)) break;
             lineClass = TakeSourceLine(s, raw);
+        } else if (lineClass == LineStatement && RecordWindowInstruction(ctx, cleaned, length)) {
+            lineClass = kRecorded;
+        } else {
+            SetCleanLine(s, cleaned, length);
         }
+        lastRecorded = lineClass == kRecorded;
         switch (lineClass) {
             case LineStatement: ProcessStatement(ctx); break;
             case LineLabel: DefineLabel(ctx); break;
-            default: break;  // empty and comment lines, lines that begin with anything else
+            default: break;  // recorded, empty and comment lines, lines that begin with anything else
         }
         s.MayHoldPercent = true;
         ++s.LineNo;
+    }
+    // The last line stays in LineText, as after any other line.
+    if (lastRecorded) {
+        const TStatement& last = ctx.stmt.StatementTable[ctx.stmt.StatementCount - 1];
+        AssignText(s.LineText, last.Operands.view());
     }
     ctx.layout.LocCounter = 0;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "asm/StatementFill.h"
 #include "common/Context.h"
 #include "common/Errout.h"
 
@@ -35,19 +36,9 @@ void TStatementTable::Clear(size_t sourceBytes) {
     spare_ = TStatement{};
 }
 
-[[gnu::noinline]] static void ReportTableFull(Context& ctx) {
+void ReportTableFull(Context& ctx) {
     ReportFatal(ctx, "too many statements: the statement table holds 300000");
 }
-
-TStatement& NewStatement(Context& ctx) {
-    auto& st = ctx.stmt;
-    if (st.StatementCount > TStatementTable::Capacity) ReportTableFull(ctx);
-    TStatement& r = st.StatementTable[st.StatementCount];
-    r.SrcLine = ctx.scan.LineNo;
-    return r;
-}
-
-void CommitStatement(Context& ctx) { ++ctx.stmt.StatementCount; }
 
 static void AppendLineRecord(Context& ctx, char kind) {
     TStatement& r = NewStatement(ctx);

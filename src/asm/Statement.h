@@ -88,12 +88,6 @@ struct StatementState {
 
 struct Context;
 
-// Take the record at StatementCount for filling, with SrcLine = LineNo.
-// The caller fills it and then calls CommitStatement. When the table is full
-// an error line is written and the run ends (RunAborted unwinds to the driver).
-TStatement& NewStatement(Context& ctx);
-void CommitStatement(Context& ctx);
-
 // The two small appenders of the directive code: kind 'D' and kind 'R',
 // Address = LocCounter, Value = 0, Operands = LineText.
 void AppendDirectiveRecord(Context& ctx);

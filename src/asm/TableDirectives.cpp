@@ -5,6 +5,7 @@
 #include "asm/DirectiveHandlers.h"
 #include "asm/DirectiveUtil.h"
 #include "asm/Expression.h"
+#include "asm/StatementFill.h"
 #include "common/Context.h"
 
 namespace vantor {

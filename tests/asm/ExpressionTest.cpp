@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "asm/Scanner.h"
+#include "asm/StatementFill.h"
 #include "common/Context.h"
 
 namespace vantor {

@@ -154,6 +154,21 @@ TEST(LineReader, PlainLineAcrossTheWindowEnd) {
     }
 }
 
+// The window path records most instructions without LineText; the last line
+// must still be left in the scanner as the general path leaves it, which a
+// "." in a comment calls in.
+TEST(LineReader, LastLineStaysInTheScanner) {
+    const std::string_view lines[] = {"\tlsl r14", "\tnop", "\tfoo r1", "\t.byte 1", "lab:\tnop", "\t,x"};
+    for (const std::string_view line : lines) {
+        FrontEndRun a = test::ReadFrontEnd("\tnop\n" + std::string(line) + "\n");
+        FrontEndRun b = test::ReadFrontEnd("\tnop\n" + std::string(line) + " ;.\n");
+        EXPECT_EQ(a.ctx->scan.LineText, b.ctx->scan.LineText) << line;
+        EXPECT_EQ(a.ctx->scan.LineLen, b.ctx->scan.LineLen) << line;
+        EXPECT_EQ(a.ctx->scan.LinePos, b.ctx->scan.LinePos) << line;
+        EXPECT_EQ(a.ErrorLines, b.ErrorLines) << line;
+    }
+}
+
 TEST(LineReader, LineEndsAndAFinalLineWithoutOne) {
     FrontEndRun run = test::ReadFrontEnd("A .EQU 1\r\nB .EQU 2\n\nC .EQU 3");
     ASSERT_EQ(run.RecordCount(), 3);

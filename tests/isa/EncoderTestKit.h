@@ -6,6 +6,7 @@
 #include <string>
 
 #include "asm/Statement.h"
+#include "asm/StatementFill.h"
 #include "common/Context.h"
 #include "isa/InstrTable.h"
 
