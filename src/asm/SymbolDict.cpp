@@ -12,24 +12,6 @@ namespace vantor {
 namespace {
 
 constexpr size_t kNameBlockSize = 16384;
-constexpr size_t kShortName = 16;
-
-// a == b for texts of n <= kShortName bytes, in a few word compares instead
-// of a memcmp call: overlapping loads, as in HashText, read nothing past either.
-bool SameShortBytes(const char* a, const char* b, size_t n) {
-    const auto same = [a, b, n](auto word) {
-        decltype(word) wa, wb, ta, tb;
-        std::memcpy(&wa, a, sizeof word);
-        std::memcpy(&wb, b, sizeof word);
-        std::memcpy(&ta, a + n - sizeof word, sizeof word);
-        std::memcpy(&tb, b + n - sizeof word, sizeof word);
-        return ((wa ^ wb) | (ta ^ tb)) == 0;
-    };
-    if (n >= 8) return same(uint64_t{0});
-    if (n >= 4) return same(uint32_t{0});
-    if (n == 0) return true;
-    return a[0] == b[0] && a[n / 2] == b[n / 2] && a[n - 1] == b[n - 1];
-}
 
 const char* LongNameOf(const TSymbolDict::Entry& e) {
     const char* p;
@@ -38,9 +20,7 @@ const char* LongNameOf(const TSymbolDict::Entry& e) {
 }
 
 bool HoldsName(const TSymbolDict::Entry& e, std::string_view name) {
-    if (e.size != name.size()) return false;
-    if (name.size() <= kShortName) return SameShortBytes(e.name, name.data(), name.size());
-    return std::memcmp(e.Name().data(), name.data(), name.size()) == 0;
+    return e.size == name.size() && SameText(e.Name().data(), name.data(), name.size());
 }
 
 }  // namespace

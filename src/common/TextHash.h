@@ -29,4 +29,20 @@ inline uint64_t HashText(std::string_view text, uint64_t seed) {
     return mix(h, h >> 29);
 }
 
+// Whether n bytes at a and b agree, for the short texts of those tables: a
+// word at a time, the last word an overlapping load as in HashText, without a
+// library call (whose entry costs more than the compare of such a text).
+inline bool SameText(const char* a, const char* b, size_t n) {
+    const auto load64 = [](const char* q) { uint64_t v; std::memcpy(&v, q, sizeof v); return v; };
+    const auto load32 = [](const char* q) { uint32_t v; std::memcpy(&v, q, sizeof v); return v; };
+    if (n >= 8) {
+        size_t i = 0;
+        for (; i + 8 <= n; i += 8)
+            if (load64(a + i) != load64(b + i)) return false;
+        return i == n || load64(a + n - 8) == load64(b + n - 8);
+    }
+    if (n >= 4) return load32(a) == load32(b) && load32(a + n - 4) == load32(b + n - 4);
+    return n == 0 || (a[0] == b[0] && a[n / 2] == b[n / 2] && a[n - 1] == b[n - 1]);
+}
+
 }  // namespace vantor

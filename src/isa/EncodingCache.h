@@ -1,12 +1,12 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "common/RegionArray.h"
+#include "common/TextHash.h"
 
 namespace vantor {
 
@@ -118,21 +118,6 @@ private:
         if (e.Row != key.Row || e.XmegaFamily != key.XmegaFamily || e.TextLength != key.Text.size()) return false;
         if (e.TextLength <= InlineText) return SameText(e.Text, key.Text.data(), key.Text.size());
         return TextOf(e) == key.Text;
-    }
-    // Whether n bytes at a and b agree, for the short texts of the cache's keys:
-    // a word at a time, the last word an overlapping load, without a library
-    // call (whose entry costs more than the compare of such a text).
-    static bool SameText(const char* a, const char* b, size_t n) {
-        const auto load64 = [](const char* q) { uint64_t v; std::memcpy(&v, q, sizeof v); return v; };
-        const auto load32 = [](const char* q) { uint32_t v; std::memcpy(&v, q, sizeof v); return v; };
-        if (n >= 8) {
-            size_t i = 0;
-            for (; i + 8 <= n; i += 8)
-                if (load64(a + i) != load64(b + i)) return false;
-            return i == n || load64(a + n - 8) == load64(b + n - 8);
-        }
-        if (n >= 4) return load32(a) == load32(b) && load32(a + n - 4) == load32(b + n - 4);
-        return n == 0 || (a[0] == b[0] && a[n / 2] == b[n / 2] && a[n - 1] == b[n - 1]);
     }
     void Place(uint32_t hash, uint32_t number);
     void Grow(size_t slots);

@@ -33,12 +33,22 @@ void WriteCodeRecord(Context& ctx, TStatement& c, std::string* column);
 // word rule (words low byte first, the word in bits 16-31 first).
 inline bool FollowsWordRule(char kind, int32_t size) { return size == 2 || (size == 4 && kind != 'a'); }
 
-// The last `size` (2 or 4) bytes of `value` under the word rule at CurAddr.
+// The `size` (2 or 4) bytes of `value` under the word rule.
+inline void PutWordRule(uint8_t* to, uint32_t value, int32_t size) {
+    if (size == 4) {
+        to[0] = static_cast<uint8_t>(value >> 16);
+        to[1] = static_cast<uint8_t>(value >> 24);
+        to += 2;
+    }
+    to[0] = static_cast<uint8_t>(value);
+    to[1] = static_cast<uint8_t>(value >> 8);
+}
+
+// The `size` (2 or 4) bytes of `value` under the word rule at CurAddr.
 // Inline, as the output pass writes nearly every record this way.
 inline void EmitWordRule(Context& ctx, uint32_t value, int32_t size) {
-    const uint8_t word[4] = {static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 24),
-                             static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8)};
-    const uint8_t* bytes = word + 4 - size;
+    uint8_t bytes[4];
+    PutWordRule(bytes, value, size);
     // The usual run here, its size spelt out so the copies are single moves;
     // anything else through the general path.
     const bool appended = size == 2 ? AppendUsualRun(ctx.out, ctx.hex, ctx.layout, bytes, 2)

@@ -21,22 +21,6 @@ bool IsPlainCodeKind(char kind) {
     }
 }
 
-// The word of `value` low byte first.
-void PutWord(uint8_t* to, uint32_t value) {
-    to[0] = static_cast<uint8_t>(value);
-    to[1] = static_cast<uint8_t>(value >> 8);
-}
-
-// The two or four bytes of `value` under the word rule.
-void PutWordRule(uint8_t* to, uint32_t value, int32_t size) {
-    if (size == 2) {
-        PutWord(to, value);
-    } else {
-        PutWord(to, value >> 16);
-        PutWord(to + 2, value);
-    }
-}
-
 // The end (exclusive) of the addresses that WriteUsualCodeLines may fill from
 // `loc` on: no check refuses a record there and no check sum counts its bytes,
 // the bytes stay in one 64 KiB segment, short of its end so the next run does
