@@ -9,7 +9,6 @@
 #include "asm/Directives.h"
 #include "asm/Labels.h"
 #include "asm/PassOne.h"
-#include "asm/RecordText.h"
 #include "asm/Scanner.h"
 #include "common/Context.h"
 #include "isa/InstrTable.h"
@@ -245,7 +244,7 @@ constexpr int kRecorded = -3;
 // a line whose characters are all plain but for one colon (a label's) and a
 // ";" comment without a "." (which might start ".ASCII"), and that ends in
 // the window. The cleaned line is left in the window as `cleaned`, for
-// SetCleanLine or RecordWindowInstruction. kNotPlain, with the line still
+// LineText or RecordWindowInstruction. kNotPlain, with the line still
 // unread, for any other; its plain start is then already in its cleaned form,
 // which the clean-up leaves as it is.
 int TakeWindowLine(ScannerState& s, SourceReader& reader, char*& cleaned, size_t& length) {
@@ -287,16 +286,6 @@ int TakeWindowLine(ScannerState& s, SourceReader& reader, char*& cleaned, size_t
     const unsigned char first = static_cast<unsigned char>(line[0]);
     if (IsBlank(first)) return LineStatement;
     return IsNameStart(first) ? LineLabel : LineIgnore;
-}
-
-// LineText := a line that TakeWindowLine has cleaned.
-void SetCleanLine(ScannerState& s, const char* cleaned, size_t length) {
-    SizeText(s.LineText, std::string_view(cleaned, length));
-    if (length <= 16) {
-        MoveShortText(&s.LineText[0], cleaned, length);
-    } else {
-        std::memcpy(&s.LineText[0], cleaned, length);
-    }
 }
 
 // ProcessStatement for a statement line that TakeWindowLine has cleaned, when
@@ -354,7 +343,7 @@ void ReadSourceLines(Context& ctx) {
         } else if (lineClass == LineStatement && RecordWindowInstruction(ctx, cleaned, length)) {
             lineClass = kRecorded;
         } else {
-            SetCleanLine(s, cleaned, length);
+            AssignText(s.LineText, std::string_view(cleaned, length));
         }
         lastRecorded = lineClass == kRecorded;
         switch (lineClass) {
