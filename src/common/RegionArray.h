@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <new>
@@ -58,7 +59,7 @@ public:
     // will surely grow that far.
     void prefault(size_t count) {
         Reserve();
-        BackTo(count < capacity_ ? count : capacity_);
+        BackTo(std::min(count, capacity_));
     }
 
 private:
@@ -72,7 +73,7 @@ private:
         Reserve();
         const size_t step = backed_ < kLargestStep ? backed_ : kLargestStep;
         const size_t ahead = backed_ + (step > 0 ? step : 1);
-        BackTo(n > ahead ? n : ahead < capacity_ ? ahead : capacity_);
+        BackTo(std::max(n, std::min(ahead, capacity_)));
     }
     void BackTo(size_t n) {
         if (n <= backed_) return;
