@@ -17,6 +17,11 @@
 #else
 #include <sys/mman.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <system_error>
+#include <thread>
 #define VANTOR_ISATTY isatty
 #define VANTOR_FILENO fileno
 #endif
@@ -109,6 +114,12 @@ void ReleaseRegion(void* base, std::size_t) {
 }
 
 void PrefaultRegion(void*, std::size_t, std::size_t) {}
+
+struct TBackgroundPrefault::Worker {};
+TBackgroundPrefault::TBackgroundPrefault() = default;
+TBackgroundPrefault::~TBackgroundPrefault() = default;
+void TBackgroundPrefault::Start(void*, std::size_t, std::size_t) {}
+void TBackgroundPrefault::Stop() {}
 #else
 void* ReserveRegion(std::size_t bytes) {
     void* const base = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
@@ -126,6 +137,37 @@ void PrefaultRegion(void* base, std::size_t from, std::size_t to) {
     from = from / page * page;
     to = (to + page - 1) / page * page;
     if (base && to > from) madvise(static_cast<char*>(base) + from, to - from, kPopulateWrite);
+}
+
+struct TBackgroundPrefault::Worker {
+    std::atomic<bool> Stopping{false};
+    std::thread Thread;
+};
+
+TBackgroundPrefault::TBackgroundPrefault() = default;
+
+TBackgroundPrefault::~TBackgroundPrefault() { Stop(); }
+
+void TBackgroundPrefault::Start(void* base, std::size_t from, std::size_t to) {
+    worker_ = std::make_unique<Worker>();
+    Worker* const worker = worker_.get();
+    try {
+        worker->Thread = std::thread([worker, base, from, to] {
+            // In steps, so that a stop need not wait for the whole part.
+            constexpr std::size_t kStep = std::size_t{1} << 20;
+            for (std::size_t at = from; at < to && !worker->Stopping.load(std::memory_order_relaxed); at += kStep)
+                PrefaultRegion(base, at, std::min(to, at + kStep));
+        });
+    } catch (const std::system_error&) {
+        worker_.reset();  // no thread to spare: the pages fault in as used
+    }
+}
+
+void TBackgroundPrefault::Stop() {
+    if (!worker_) return;
+    worker_->Stopping.store(true, std::memory_order_relaxed);
+    worker_->Thread.join();
+    worker_.reset();
 }
 #endif
 
