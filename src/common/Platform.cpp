@@ -18,10 +18,10 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <pthread.h>
+
 #include <algorithm>
 #include <atomic>
-#include <system_error>
-#include <thread>
 #define VANTOR_ISATTY isatty
 #define VANTOR_FILENO fileno
 #endif
@@ -139,9 +139,24 @@ void PrefaultRegion(void* base, std::size_t from, std::size_t to) {
     if (base && to > from) madvise(static_cast<char*>(base) + from, to - from, kPopulateWrite);
 }
 
+// A plain POSIX thread: its routine takes nothing from the heap, so the C
+// library need not set up a heap arena for it.
 struct TBackgroundPrefault::Worker {
+    void* Base;
+    std::size_t From, To;
     std::atomic<bool> Stopping{false};
-    std::thread Thread;
+    pthread_t Thread;
+
+    static void* Run(void* argument) {
+        auto* const worker = static_cast<Worker*>(argument);
+        // In steps, so that a stop need not wait for the whole part.
+        constexpr std::size_t kStep = std::size_t{1} << 20;
+        for (std::size_t at = worker->From; at < worker->To && !worker->Stopping.load(std::memory_order_relaxed);
+             at += kStep) {
+            PrefaultRegion(worker->Base, at, std::min(worker->To, at + kStep));
+        }
+        return nullptr;
+    }
 };
 
 TBackgroundPrefault::TBackgroundPrefault() = default;
@@ -150,23 +165,17 @@ TBackgroundPrefault::~TBackgroundPrefault() { Stop(); }
 
 void TBackgroundPrefault::Start(void* base, std::size_t from, std::size_t to) {
     worker_ = std::make_unique<Worker>();
-    Worker* const worker = worker_.get();
-    try {
-        worker->Thread = std::thread([worker, base, from, to] {
-            // In steps, so that a stop need not wait for the whole part.
-            constexpr std::size_t kStep = std::size_t{1} << 20;
-            for (std::size_t at = from; at < to && !worker->Stopping.load(std::memory_order_relaxed); at += kStep)
-                PrefaultRegion(base, at, std::min(to, at + kStep));
-        });
-    } catch (const std::system_error&) {
-        worker_.reset();  // no thread to spare: the pages fault in as used
-    }
+    worker_->Base = base;
+    worker_->From = from;
+    worker_->To = to;
+    // Without a thread to spare the pages fault in as used.
+    if (pthread_create(&worker_->Thread, nullptr, &Worker::Run, worker_.get()) != 0) worker_.reset();
 }
 
 void TBackgroundPrefault::Stop() {
     if (!worker_) return;
     worker_->Stopping.store(true, std::memory_order_relaxed);
-    worker_->Thread.join();
+    pthread_join(worker_->Thread, nullptr);
     worker_.reset();
 }
 #endif

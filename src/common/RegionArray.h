@@ -55,20 +55,23 @@ public:
         items_ = nullptr;
         size_ = 0;
         backed_ = 0;
-        nextBacking_ = 0;
     }
     // Backs the room of the first `count` elements ahead of use, for a table
-    // that will surely grow that far; a large room on another thread while the
-    // table fills from its start.
+    // that will surely grow that far; a large room mostly on another thread,
+    // while the table fills from its start.
     void prefault(size_t count) {
         Reserve();
         const size_t n = std::min(count, capacity_);
         if (n <= backed_) return;
         if ((n - backed_) * sizeof(T) < kBackgroundWorthBytes) {
             BackTo(n);
-        } else {
-            BackInBackground(n);
+            return;
         }
+        BackTo(std::min(n, backed_ + kBackgroundHead));
+        // Pages that the table reaches before the other thread fault in as usual.
+        background_.Stop();
+        background_.Start(items_, backed_ * sizeof(T), n * sizeof(T));
+        backed_ = n;
     }
 
 private:
@@ -78,21 +81,16 @@ private:
     static constexpr size_t kLargestStep = (size_t{1} << 20) / sizeof(T) + 1;
     // Below this, starting a thread costs more than backing the room here.
     static constexpr size_t kBackgroundWorthBytes = size_t{2} << 20;
-    // A table with this much room backed is backed on another thread from
-    // then on, in steps of kBackgroundStep, each started while kBackgroundLead
-    // of the last one is still unused.
-    static constexpr size_t kBackgroundStep = (size_t{4} << 20) / sizeof(T) + 1;
-    static constexpr size_t kBackgroundLead = (size_t{1} << 20) / sizeof(T) + 1;
+    // The first part of a room backed on another thread is backed here: the
+    // table reaches it before the thread has started, and the two would fault
+    // in the same pages.
+    static constexpr size_t kBackgroundHead = (size_t{256} << 10) / sizeof(T) + 1;
 
     void Back(size_t n) {
-        if (n > nextBacking_) BackMore(n);
+        if (n > backed_) BackMore(n);
     }
     void BackMore(size_t n) {
         Reserve();
-        if (backed_ * sizeof(T) >= kBackgroundWorthBytes) {
-            BackInBackground(std::min(capacity_, std::max(n, backed_) + kBackgroundStep));
-            return;
-        }
         const size_t step = std::min(std::max(backed_, kFirstStep), kLargestStep);
         BackTo(std::max(n, std::min(backed_ + step, capacity_)));
     }
@@ -100,14 +98,6 @@ private:
         if (n <= backed_) return;
         PrefaultRegion(items_, backed_ * sizeof(T), n * sizeof(T));
         backed_ = n;
-        nextBacking_ = n;
-    }
-    // Pages the table reaches before the other thread does fault in as usual.
-    void BackInBackground(size_t n) {
-        background_.Stop();
-        background_.Start(items_, backed_ * sizeof(T), n * sizeof(T));
-        backed_ = n;
-        nextBacking_ = n == capacity_ || n < kBackgroundLead ? n : n - kBackgroundLead;
     }
 
     void Reserve() {
@@ -118,8 +108,7 @@ private:
 
     T* items_ = nullptr;
     size_t size_ = 0;
-    size_t backed_ = 0;       // elements whose room has been backed with memory, or is being
-    size_t nextBacking_ = 0;  // more room is backed when the table grows past this
+    size_t backed_ = 0;  // elements whose room has been backed with memory, or is being
     size_t capacity_;
     TBackgroundPrefault background_;
 };
