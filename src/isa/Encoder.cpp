@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "asm/Scanner.h"
 #include "common/Context.h"
@@ -60,7 +61,14 @@ bool MatchRow(Context& ctx, const TInstrEntry& row, int32_t& Size, TOperandMatch
 }
 
 // Row and pattern codes ORed after the shorter one moves up to the longer
-// one's first word; each operand's bits go into its field's code word.
+// one's first word, as AssembleCode puts them together.
+uint64_t BaseCode(const TInstrEntry& row, const TOperandPattern& p) {
+    if (row.Size > p.Size) return (static_cast<uint64_t>(p.Opcode) << (8 * (row.Size - p.Size))) | row.Opcode;
+    return (static_cast<uint64_t>(row.Opcode) << (8 * (p.Size - row.Size))) | p.Opcode;
+}
+
+// Row and pattern codes as BaseCode puts them; each operand's bits go into
+// its field's code word.
 void AssembleCode(const TInstrEntry& row, int pattern, const TOperandMatch& match, int64_t& Value,
                   int32_t& Extra, int32_t& Size) {
     if (pattern == 0) {
@@ -70,15 +78,9 @@ void AssembleCode(const TInstrEntry& row, int pattern, const TOperandMatch& matc
         return;
     }
     const TOperandPattern& p = OperandPatternTable[pattern];
-    Size = p.Size;
+    Size = row.Size > p.Size ? row.Size : p.Size;
     Extra = p.ExtraValue;
-    uint64_t code;
-    if (row.Size > p.Size) {
-        Size = row.Size;
-        code = (static_cast<uint64_t>(p.Opcode) << (8 * (row.Size - p.Size))) | row.Opcode;
-    } else {
-        code = (static_cast<uint64_t>(row.Opcode) << (8 * (p.Size - row.Size))) | p.Opcode;
-    }
+    uint64_t code = BaseCode(row, p);
     for (int k = 0; k < match.Count; ++k) {
         const TOperandField& f = OperandFieldTable[match.FieldRows[k]];
         const int shift = 8 * Size - f.BitOffset - f.Width;
@@ -86,6 +88,67 @@ void AssembleCode(const TInstrEntry& row, int pattern, const TOperandMatch& matc
         code |= (static_cast<uint64_t>(static_cast<uint32_t>(match.Bits[k])) << shift) & mask;
     }
     Value = static_cast<int64_t>(code & 0xFFFFFFFFu);
+}
+
+// A row whose one pattern is one operand with no text around it (jumps,
+// branches, calls, one-register instructions), resolved once: MatchRow and
+// AssembleCode come down to the operand and its bits in place.
+struct TLoneOperandRow {
+    bool lone = false;
+    int32_t field = 0;    // the operand's field number
+    int32_t tried = 0;    // Size after an attempt: the pattern's
+    int32_t size = 0;     // Size of the encoding
+    int32_t extra = 0;
+    uint64_t code = 0;    // BaseCode
+    int shift = 0;
+    uint64_t mask = 0;
+};
+
+// Built before main, as the pattern slots are.
+const std::vector<TLoneOperandRow> kLoneOperandRows = [] {
+    std::vector<TLoneOperandRow> built(InstrCount + 1);
+    for (int r = 1; r <= InstrCount; ++r) {
+        const TInstrEntry& row = InstrTable[r];
+        if (row.OperandPrefix[0] != '\0' || row.FirstPattern == 0 || row.LastPattern != row.FirstPattern ||
+            row.FirstPattern2 != 0) {
+            continue;
+        }
+        const int c = FindPattern(row.FirstPattern, 1);
+        if (c == 0) continue;
+        const TOperandPattern& p = OperandPatternTable[c];
+        const int f = FindField(p.Field1, 1);
+        if (f == 0 || p.LeadText[0] != '\0' || p.After1[0] != '\0' || p.Field2 != 0) continue;
+        TLoneOperandRow& lone = built[static_cast<size_t>(r)];
+        lone.lone = true;
+        lone.field = p.Field1;
+        lone.tried = p.Size;
+        lone.size = row.Size > p.Size ? row.Size : p.Size;
+        lone.extra = p.ExtraValue;
+        lone.code = BaseCode(row, p);
+        const TOperandField& field = OperandFieldTable[f];
+        lone.shift = 8 * lone.size - field.BitOffset - field.Width;
+        lone.mask = ((uint64_t{1} << field.Width) - 1) << lone.shift;
+    }
+    return built;
+}();
+
+// MatchRow and AssembleCode for such a row.
+bool EncodeLoneOperand(Context& ctx, const TLoneOperandRow& lone, int64_t& Value, int32_t& Extra, int32_t& Size) {
+    auto& scan = ctx.scan;
+    scan.LinePos = 1;
+    Size = lone.tried;
+    if (scan.LinePos > scan.LineLen) return false;
+    int32_t bits = 0;
+    if (!MatchFieldOperand(ctx, lone.field, bits)) {
+        scan.LinePos = 1;
+        return false;
+    }
+    if (!AtOperandEnd(ctx)) return false;
+    Size = lone.size;
+    Extra = lone.extra;
+    const uint64_t code = lone.code | ((static_cast<uint64_t>(static_cast<uint32_t>(bits)) << lone.shift) & lone.mask);
+    Value = static_cast<int64_t>(code & 0xFFFFFFFFu);
+    return true;
 }
 
 bool IsLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
@@ -98,11 +161,16 @@ bool EncodeOperands(Context& ctx, int64_t& Value, int32_t& Extra, int32_t& Size,
     if (row < 1 || row > InstrCount) return false;
     TOperandMemo memo;
     for (;;) {
-        TOperandMatch match;
-        int pattern = 0;
-        if (MatchRow(ctx, InstrTable[row], Size, match, pattern, memo)) {
-            AssembleCode(InstrTable[row], pattern, match, Value, Extra, Size);
-            return true;
+        const TLoneOperandRow& lone = kLoneOperandRows[static_cast<size_t>(row)];
+        if (lone.lone) {
+            if (EncodeLoneOperand(ctx, lone, Value, Extra, Size)) return true;
+        } else {
+            TOperandMatch match;
+            int pattern = 0;
+            if (MatchRow(ctx, InstrTable[row], Size, match, pattern, memo)) {
+                AssembleCode(InstrTable[row], pattern, match, Value, Extra, Size);
+                return true;
+            }
         }
         // A class 1 row that fails is followed by its class 2 twin.
         if (row < InstrCount && std::strcmp(InstrTable[row + 1].Mnemonic, InstrTable[row].Mnemonic) == 0) {
