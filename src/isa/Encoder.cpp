@@ -90,64 +90,90 @@ void AssembleCode(const TInstrEntry& row, int pattern, const TOperandMatch& matc
     Value = static_cast<int64_t>(code & 0xFFFFFFFFu);
 }
 
-// A row whose one pattern is one operand with no text around it (jumps,
-// branches, calls, one-register instructions), resolved once: MatchRow and
-// AssembleCode come down to the operand and its bits in place.
-struct TLoneOperandRow {
-    bool lone = false;
-    int32_t field = 0;    // the operand's field number
+// A row of one pattern resolved once (no prefix, the pattern in the table):
+// MatchRow comes down to that pattern from the start of the operands, and
+// AssembleCode to its base code and each slot's bits shifted into place. One
+// operand with no text around it, as in jumps, branches, calls and
+// one-register instructions, is matched in place as well.
+struct TRowPlan {
+    enum Shape { General, SinglePattern, LoneOperand };
+    Shape shape = General;
+    int32_t pattern = 0;  // its row in OperandPatternTable
+    int32_t field = 0;    // LoneOperand: the operand's field number
     int32_t tried = 0;    // Size after an attempt: the pattern's
     int32_t size = 0;     // Size of the encoding
     int32_t extra = 0;
     uint64_t code = 0;    // BaseCode
-    int shift = 0;
-    uint64_t mask = 0;
+    int shifts[4] = {};   // by slot
+    uint64_t masks[4] = {};
 };
 
-// Built before main, as the pattern slots are.
-const std::vector<TLoneOperandRow> kLoneOperandRows = [] {
-    std::vector<TLoneOperandRow> built(InstrCount + 1);
-    for (int r = 1; r <= InstrCount; ++r) {
-        const TInstrEntry& row = InstrTable[r];
-        if (row.OperandPrefix[0] != '\0' || row.FirstPattern == 0 || row.LastPattern != row.FirstPattern ||
-            row.FirstPattern2 != 0) {
-            continue;
-        }
-        const int c = FindPattern(row.FirstPattern, 1);
-        if (c == 0) continue;
-        const TOperandPattern& p = OperandPatternTable[c];
-        const int f = FindField(p.Field1, 1);
-        if (f == 0 || p.LeadText[0] != '\0' || p.After1[0] != '\0' || p.Field2 != 0) continue;
-        TLoneOperandRow& lone = built[static_cast<size_t>(r)];
-        lone.lone = true;
-        lone.field = p.Field1;
-        lone.tried = p.Size;
-        lone.size = row.Size > p.Size ? row.Size : p.Size;
-        lone.extra = p.ExtraValue;
-        lone.code = BaseCode(row, p);
-        const TOperandField& field = OperandFieldTable[f];
-        lone.shift = 8 * lone.size - field.BitOffset - field.Width;
-        lone.mask = ((uint64_t{1} << field.Width) - 1) << lone.shift;
+TRowPlan PlanRow(const TInstrEntry& row) {
+    TRowPlan plan;
+    if (row.OperandPrefix[0] != '\0' || row.FirstPattern == 0 || row.LastPattern != row.FirstPattern ||
+        row.FirstPattern2 != 0) {
+        return plan;
     }
+    const int c = FindPattern(row.FirstPattern, 1);
+    if (c == 0) return plan;
+    const TOperandPattern& p = OperandPatternTable[c];
+    plan.shape = TRowPlan::SinglePattern;
+    plan.pattern = c;
+    plan.tried = p.Size;
+    plan.size = row.Size > p.Size ? row.Size : p.Size;
+    plan.extra = p.ExtraValue;
+    plan.code = BaseCode(row, p);
+    // A slot without a field gets a zero mask; a match never reaches it.
+    const int32_t fields[4] = {p.Field1, p.Field2, p.Field3, p.Field4};
+    for (int k = 0; k < 4; ++k) {
+        const TOperandField& f = OperandFieldTable[FindField(fields[k], 1)];
+        plan.shifts[k] = 8 * plan.size - f.BitOffset - f.Width;
+        plan.masks[k] = ((uint64_t{1} << f.Width) - 1) << plan.shifts[k];
+    }
+    if (FindField(p.Field1, 1) != 0 && p.LeadText[0] == '\0' && p.After1[0] == '\0' && p.Field2 == 0) {
+        plan.shape = TRowPlan::LoneOperand;
+        plan.field = p.Field1;
+    }
+    return plan;
+}
+
+// Built before main, as the pattern slots are.
+const std::vector<TRowPlan> kRowPlans = [] {
+    std::vector<TRowPlan> built(InstrCount + 1);
+    for (int r = 1; r <= InstrCount; ++r) built[static_cast<size_t>(r)] = PlanRow(InstrTable[r]);
     return built;
 }();
 
-// MatchRow and AssembleCode for such a row.
-bool EncodeLoneOperand(Context& ctx, const TLoneOperandRow& lone, int64_t& Value, int32_t& Extra, int32_t& Size) {
+// AssembleCode for the `count` slots matched of a planned row.
+void AssemblePlanned(const TRowPlan& plan, const int32_t* bits, int count, int64_t& Value, int32_t& Extra,
+                     int32_t& Size) {
+    Size = plan.size;
+    Extra = plan.extra;
+    uint64_t code = plan.code;
+    for (int k = 0; k < count; ++k)
+        code |= (static_cast<uint64_t>(static_cast<uint32_t>(bits[k])) << plan.shifts[k]) & plan.masks[k];
+    Value = static_cast<int64_t>(code & 0xFFFFFFFFu);
+}
+
+// MatchRow and AssembleCode for a planned row.
+bool EncodePlanned(Context& ctx, const TRowPlan& plan, int64_t& Value, int32_t& Extra, int32_t& Size) {
     auto& scan = ctx.scan;
     scan.LinePos = 1;
-    Size = lone.tried;
+    Size = plan.tried;
+    if (plan.shape == TRowPlan::SinglePattern) {
+        TOperandMatch match;
+        if (!MatchPatternOperands(ctx, plan.pattern, match, nullptr) || !AtOperandEnd(ctx)) return false;
+        AssemblePlanned(plan, match.Bits, match.Count, Value, Extra, Size);
+        return true;
+    }
     if (scan.LinePos > scan.LineLen) return false;
     int32_t bits = 0;
-    if (!MatchFieldOperand(ctx, lone.field, bits)) {
+    if (!MatchFieldOperand(ctx, plan.field, bits)) {
         scan.LinePos = 1;
         return false;
     }
     if (!AtOperandEnd(ctx)) return false;
-    Size = lone.size;
-    Extra = lone.extra;
-    const uint64_t code = lone.code | ((static_cast<uint64_t>(static_cast<uint32_t>(bits)) << lone.shift) & lone.mask);
-    Value = static_cast<int64_t>(code & 0xFFFFFFFFu);
+    AssemblePlanned(plan, &bits, 1, Value, Extra, Size);
     return true;
 }
 
@@ -161,9 +187,9 @@ bool EncodeOperands(Context& ctx, int64_t& Value, int32_t& Extra, int32_t& Size,
     if (row < 1 || row > InstrCount) return false;
     TOperandMemo memo;
     for (;;) {
-        const TLoneOperandRow& lone = kLoneOperandRows[static_cast<size_t>(row)];
-        if (lone.lone) {
-            if (EncodeLoneOperand(ctx, lone, Value, Extra, Size)) return true;
+        const TRowPlan& plan = kRowPlans[static_cast<size_t>(row)];
+        if (plan.shape != TRowPlan::General) {
+            if (EncodePlanned(ctx, plan, Value, Extra, Size)) return true;
         } else {
             TOperandMatch match;
             int pattern = 0;
