@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "asm/Scanner.h"
 #include "common/Context.h"
@@ -60,7 +61,14 @@ bool MatchRow(Context& ctx, const TInstrEntry& row, int32_t& Size, TOperandMatch
 }
 
 // Row and pattern codes ORed after the shorter one moves up to the longer
-// one's first word; each operand's bits go into its field's code word.
+// one's first word, as AssembleCode puts them together.
+uint64_t BaseCode(const TInstrEntry& row, const TOperandPattern& p) {
+    if (row.Size > p.Size) return (static_cast<uint64_t>(p.Opcode) << (8 * (row.Size - p.Size))) | row.Opcode;
+    return (static_cast<uint64_t>(row.Opcode) << (8 * (p.Size - row.Size))) | p.Opcode;
+}
+
+// Row and pattern codes as BaseCode puts them; each operand's bits go into
+// its field's code word.
 void AssembleCode(const TInstrEntry& row, int pattern, const TOperandMatch& match, int64_t& Value,
                   int32_t& Extra, int32_t& Size) {
     if (pattern == 0) {
@@ -70,15 +78,9 @@ void AssembleCode(const TInstrEntry& row, int pattern, const TOperandMatch& matc
         return;
     }
     const TOperandPattern& p = OperandPatternTable[pattern];
-    Size = p.Size;
+    Size = row.Size > p.Size ? row.Size : p.Size;
     Extra = p.ExtraValue;
-    uint64_t code;
-    if (row.Size > p.Size) {
-        Size = row.Size;
-        code = (static_cast<uint64_t>(p.Opcode) << (8 * (row.Size - p.Size))) | row.Opcode;
-    } else {
-        code = (static_cast<uint64_t>(row.Opcode) << (8 * (p.Size - row.Size))) | p.Opcode;
-    }
+    uint64_t code = BaseCode(row, p);
     for (int k = 0; k < match.Count; ++k) {
         const TOperandField& f = OperandFieldTable[match.FieldRows[k]];
         const int shift = 8 * Size - f.BitOffset - f.Width;
@@ -86,6 +88,93 @@ void AssembleCode(const TInstrEntry& row, int pattern, const TOperandMatch& matc
         code |= (static_cast<uint64_t>(static_cast<uint32_t>(match.Bits[k])) << shift) & mask;
     }
     Value = static_cast<int64_t>(code & 0xFFFFFFFFu);
+}
+
+// A row of one pattern resolved once (no prefix, the pattern in the table):
+// MatchRow comes down to that pattern from the start of the operands, and
+// AssembleCode to its base code and each slot's bits shifted into place. One
+// operand with no text around it, as in jumps, branches, calls and
+// one-register instructions, is matched in place as well.
+struct TRowPlan {
+    enum Shape { General, SinglePattern, LoneOperand };
+    Shape shape = General;
+    int32_t pattern = 0;  // its row in OperandPatternTable
+    int32_t field = 0;    // LoneOperand: the operand's field number
+    int32_t tried = 0;    // Size after an attempt: the pattern's
+    int32_t size = 0;     // Size of the encoding
+    int32_t extra = 0;
+    uint64_t code = 0;    // BaseCode
+    int shifts[4] = {};   // by slot
+    uint64_t masks[4] = {};
+};
+
+TRowPlan PlanRow(const TInstrEntry& row) {
+    TRowPlan plan;
+    if (row.OperandPrefix[0] != '\0' || row.FirstPattern == 0 || row.LastPattern != row.FirstPattern ||
+        row.FirstPattern2 != 0) {
+        return plan;
+    }
+    const int c = FindPattern(row.FirstPattern, 1);
+    if (c == 0) return plan;
+    const TOperandPattern& p = OperandPatternTable[c];
+    plan.shape = TRowPlan::SinglePattern;
+    plan.pattern = c;
+    plan.tried = p.Size;
+    plan.size = row.Size > p.Size ? row.Size : p.Size;
+    plan.extra = p.ExtraValue;
+    plan.code = BaseCode(row, p);
+    // A slot without a field gets a zero mask; a match never reaches it.
+    const int32_t fields[4] = {p.Field1, p.Field2, p.Field3, p.Field4};
+    for (int k = 0; k < 4; ++k) {
+        const TOperandField& f = OperandFieldTable[FindField(fields[k], 1)];
+        plan.shifts[k] = 8 * plan.size - f.BitOffset - f.Width;
+        plan.masks[k] = ((uint64_t{1} << f.Width) - 1) << plan.shifts[k];
+    }
+    if (FindField(p.Field1, 1) != 0 && p.LeadText[0] == '\0' && p.After1[0] == '\0' && p.Field2 == 0) {
+        plan.shape = TRowPlan::LoneOperand;
+        plan.field = p.Field1;
+    }
+    return plan;
+}
+
+// Built before main, as the pattern slots are.
+const std::vector<TRowPlan> kRowPlans = [] {
+    std::vector<TRowPlan> built(InstrCount + 1);
+    for (int r = 1; r <= InstrCount; ++r) built[static_cast<size_t>(r)] = PlanRow(InstrTable[r]);
+    return built;
+}();
+
+// AssembleCode for the `count` slots matched of a planned row.
+void AssemblePlanned(const TRowPlan& plan, const int32_t* bits, int count, int64_t& Value, int32_t& Extra,
+                     int32_t& Size) {
+    Size = plan.size;
+    Extra = plan.extra;
+    uint64_t code = plan.code;
+    for (int k = 0; k < count; ++k)
+        code |= (static_cast<uint64_t>(static_cast<uint32_t>(bits[k])) << plan.shifts[k]) & plan.masks[k];
+    Value = static_cast<int64_t>(code & 0xFFFFFFFFu);
+}
+
+// MatchRow and AssembleCode for a planned row.
+bool EncodePlanned(Context& ctx, const TRowPlan& plan, int64_t& Value, int32_t& Extra, int32_t& Size) {
+    auto& scan = ctx.scan;
+    scan.LinePos = 1;
+    Size = plan.tried;
+    if (plan.shape == TRowPlan::SinglePattern) {
+        TOperandMatch match;
+        if (!MatchPatternOperands(ctx, plan.pattern, match, nullptr) || !AtOperandEnd(ctx)) return false;
+        AssemblePlanned(plan, match.Bits, match.Count, Value, Extra, Size);
+        return true;
+    }
+    if (scan.LinePos > scan.LineLen) return false;
+    int32_t bits = 0;
+    if (!MatchFieldOperand(ctx, plan.field, bits)) {
+        scan.LinePos = 1;
+        return false;
+    }
+    if (!AtOperandEnd(ctx)) return false;
+    AssemblePlanned(plan, &bits, 1, Value, Extra, Size);
+    return true;
 }
 
 bool IsLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
@@ -98,11 +187,16 @@ bool EncodeOperands(Context& ctx, int64_t& Value, int32_t& Extra, int32_t& Size,
     if (row < 1 || row > InstrCount) return false;
     TOperandMemo memo;
     for (;;) {
-        TOperandMatch match;
-        int pattern = 0;
-        if (MatchRow(ctx, InstrTable[row], Size, match, pattern, memo)) {
-            AssembleCode(InstrTable[row], pattern, match, Value, Extra, Size);
-            return true;
+        const TRowPlan& plan = kRowPlans[static_cast<size_t>(row)];
+        if (plan.shape != TRowPlan::General) {
+            if (EncodePlanned(ctx, plan, Value, Extra, Size)) return true;
+        } else {
+            TOperandMatch match;
+            int pattern = 0;
+            if (MatchRow(ctx, InstrTable[row], Size, match, pattern, memo)) {
+                AssembleCode(InstrTable[row], pattern, match, Value, Extra, Size);
+                return true;
+            }
         }
         // A class 1 row that fails is followed by its class 2 twin.
         if (row < InstrCount && std::strcmp(InstrTable[row + 1].Mnemonic, InstrTable[row].Mnemonic) == 0) {

@@ -66,6 +66,7 @@ const EncodeCase kCases[] = {
     {"MOVW R31,R1", C, true, 0x01F0, 2},  // an odd register encodes as the even one below
     {"SER R16", C, true, 0xEF0F, 2},
     {"RJMP $-2", C, true, 0xCFFE, 2},
+    {"PUSH R16,", C, true, 0x930F, 2},  // a row of one operand tolerates the comma too
     {"       RJMP $", C, true, 0xCFFF, 2},
     // Range, register class and syntax failures.
     {"LDI R5,5", C, false, 0, 2},
@@ -75,6 +76,7 @@ const EncodeCase kCases[] = {
     {"LD R16,Y+5", C, false, 0, 2},  // the displacement would be dropped
     {"INC R16 X", C, false, 0, 2},
     {"INC R16+", C, false, 0, 2},
+    {"INC", C, false, 0, 2},  // no operand at all: the pattern's size still counts
     {"NOP+", C, false, 0, 0},
     {"NOP XX", C, false, 0, 0},
     {"LPM R3", C, false, 0, 2},  // no pattern supplies Z by default
