@@ -31,7 +31,32 @@ void SetImagePosition(Context& ctx, int64_t position);
 void WriteCodeRecord(Context& ctx, TStatement& c, std::string* column);
 // Whether a record of this kind and size holds nothing but its Value under the
 // word rule (words low byte first, the word in bits 16-31 first).
-inline bool FollowsWordRule(char kind, int32_t size) { return size == 2 || (size == 4 && kind != 'a'); }
+constexpr bool FollowsWordRule(char kind, int32_t size) { return size == 2 || (size == 4 && kind != 'a'); }
+
+// For each kind, bit `size` is set when a record of that kind and size is a
+// code record (O B W w A a) that follows the word rule.
+struct PlainCodeSizes {
+    uint8_t Bits[256];
+};
+
+constexpr PlainCodeSizes MakePlainCodeSizes() {
+    PlainCodeSizes t{};
+    for (const char kind : {'O', 'B', 'W', 'w', 'A', 'a'}) {
+        const auto k = static_cast<unsigned char>(kind);
+        for (const int32_t size : {2, 4}) {
+            if (FollowsWordRule(kind, size)) t.Bits[k] = static_cast<uint8_t>(t.Bits[k] | (1u << size));
+        }
+    }
+    return t;
+}
+
+inline constexpr PlainCodeSizes kPlainCodeSizes = MakePlainCodeSizes();
+
+// A code record whose bytes are only its Value under the word rule: one
+// look-up, as the output pass asks it of nearly every record.
+inline bool IsPlainCodeRecord(char kind, int32_t size) {
+    return static_cast<uint32_t>(size) < 8 && ((kPlainCodeSizes.Bits[static_cast<unsigned char>(kind)] >> size) & 1u) != 0;
+}
 
 // The `size` (2 or 4) bytes of `value` under the word rule.
 inline void PutWordRule(uint8_t* to, uint32_t value, int32_t size) {

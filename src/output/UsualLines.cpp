@@ -12,15 +12,6 @@ namespace vantor {
 
 namespace {
 
-// Kinds whose record holds only its Value under the word rule when its size
-// is 2, or 4 except for 'a'.
-bool IsPlainCodeKind(char kind) {
-    switch (kind) {
-        case 'O': case 'B': case 'W': case 'w': case 'A': case 'a': return true;
-        default: return false;
-    }
-}
-
 // The end (exclusive) of the addresses that WriteUsualCodeLines may fill from
 // `loc` on: no check refuses a record there and no check sum counts its bytes,
 // the bytes stay in one 64 KiB segment, short of its end so the next run does
@@ -40,11 +31,10 @@ int64_t UsualStretchEnd(const Context& ctx, int32_t loc) {
 // written for as long as each holds a plain code record that follows the one
 // before, the bytes in the stretch of UsualStretchEnd: nearly every line of a
 // run. What every such line reads is kept at hand, and the bytes go straight
-// into the open HEX record and the image. The first line that needs anything
+// into the image, then from there into the HEX records. The first line that needs anything
 // else is left untouched to the general steps.
 int32_t WriteUsualCodeLines(Context& ctx, int32_t first, int64_t lineCount) {
     OutputState& out = ctx.out;
-    HexState& h = ctx.hex;
     LayoutState& lay = ctx.layout;
     const int32_t stop = ctx.stmt.StatementCount;  // the free record
     const int32_t firstLine = ctx.scan.LineNo, loc0 = lay.LocCounter;
@@ -54,39 +44,24 @@ int32_t WriteUsualCodeLines(Context& ctx, int32_t first, int64_t lineCount) {
     const int64_t stretchEnd = UsualStretchEnd(ctx, loc0);
     const int64_t count = std::min<int64_t>(stop - first, lineCount - firstLine + 1);
     const TStatement* const records = &ctx.stmt.StatementTable[first];  // made and in place up to `stop`
-    uint8_t* image = out.ImageBuffer.data() + out.ImageLen;
-    int32_t loc = loc0, hexCount = h.HexCount;
+    uint8_t* const start = out.ImageBuffer.data() + out.ImageLen;
+    uint8_t* image = start;
+    int32_t loc = loc0;
     int32_t n = 0;
     for (; n < count; ++n) {
         const TStatement& c = records[n];
         const int32_t size = c.Size;
         const int64_t end = static_cast<int64_t>(c.Address) + size;
-        if (c.SrcLine != firstLine + n || c.Address != loc || end > stretchEnd || !IsPlainCodeKind(c.Kind) ||
-            !FollowsWordRule(c.Kind, size))
+        if (c.SrcLine != firstLine + n || c.Address != loc || end > stretchEnd || !IsPlainCodeRecord(c.Kind, size))
             break;
         if (c.Tag.data()[0] == '#' && c.Tag == "#") lay.ByteMode = true;
-        const auto value = static_cast<uint32_t>(c.Value);
-        if (hexCount + size <= HexState::RecordCapacity) {
-            PutWordRule(h.HexBytes + hexCount, value, size);
-            hexCount += size;
-        } else {
-            // The record fills up: what fits ends it, the rest opens the next.
-            uint8_t bytes[4];
-            PutWordRule(bytes, value, size);
-            const int32_t fits = HexState::RecordCapacity - hexCount;
-            std::memcpy(h.HexBytes + hexCount, bytes, static_cast<size_t>(fits));
-            h.HexCount = HexState::RecordCapacity;
-            StartHexRecord(ctx, loc + fits);
-            hexCount = size - fits;
-            std::memcpy(h.HexBytes, bytes + fits, static_cast<size_t>(hexCount));
-        }
-        PutWordRule(image, value, size);
+        PutWordRule(image, static_cast<uint32_t>(c.Value), size);
         image += size;
         loc = static_cast<int32_t>(end);
     }
     if (n == 0) return 0;
-    h.HexCount = hexCount;
-    lay.LocCounter = loc;
+    // The HEX records take the same bytes, from the image.
+    WriteHexStretch(ctx, start, loc - loc0);
     out.ImageLen += loc - loc0;
     out.CurAddr = loc;
     out.LastByte = static_cast<uint8_t>(records[n - 1].Value >> 8);  // the high byte of the low word
