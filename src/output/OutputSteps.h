@@ -90,10 +90,11 @@ inline bool WritePlainCodeRecord(Context& ctx, const TStatement& c) {
     return true;
 }
 // Writes the lines from ctx.scan.LineNo on, starting at record `first`, while
-// they are usual code lines (a plain code record that follows the one before,
-// meets no check and is counted in no check sum) and `lineCount` lasts; the
-// caller sees that nothing is listed. Returns how many it wrote, ctx.scan.LineNo
-// then being the first line it left.
+// they are usual code lines (plain code records that follow the one before,
+// labels, lines without a record; nothing meets a check or is counted in a
+// check sum) and `lineCount` lasts; the caller sees that nothing is listed.
+// Returns the record after those it took, ctx.scan.LineNo then being the
+// first line it left (unchanged when it wrote none).
 int32_t WriteUsualCodeLines(Context& ctx, int32_t first, int64_t lineCount);
 // Writes the characters of an ".ASCII" record; appends the first five as hex
 // to `column` unless that is null.
