@@ -13,9 +13,6 @@ namespace vantor {
 // Run-wide settings from the command line and the project file, and the
 // files that the run driver owns.
 struct AppState {
-    AppState() = default;
-    AppState(const AppState&) = delete;
-    AppState& operator=(const AppState&) = delete;
     ~AppState() { CloseFiles(); }
 
     // What the end of the state does beyond freeing memory, in this order:

@@ -234,7 +234,7 @@ bool WriteUnlistedCodeLine(Context& ctx, Cursor& cursor, int32_t& lineNo) {
 // record is not even offered.
 bool WriteUsualLines(Context& ctx, Cursor& cursor, SourceLines& lines, bool& more) {
     const TStatement& r = cursor.Record();
-    if ((r.Kind != 'L' && !IsPlainCodeRecord(r.Kind, r.Size)) || ListLineWanted(ctx)) return false;
+    if (!IsUsualLineRecord(r) || ListLineWanted(ctx)) return false;
     const int32_t firstLine = ctx.scan.LineNo;
     const int32_t next = WriteUsualCodeLines(ctx, cursor.Index(), lines.Count());
     if (ctx.scan.LineNo == firstLine) return false;

@@ -55,8 +55,12 @@ inline constexpr PlainCodeSizes kPlainCodeSizes = MakePlainCodeSizes();
 // A code record whose bytes are only its Value under the word rule: one
 // look-up, as the output pass asks it of nearly every record.
 inline bool IsPlainCodeRecord(char kind, int32_t size) {
-    return static_cast<uint32_t>(size) < 8 && ((kPlainCodeSizes.Bits[static_cast<unsigned char>(kind)] >> size) & 1u) != 0;
+    const unsigned bits = kPlainCodeSizes.Bits[static_cast<unsigned char>(kind)];
+    return static_cast<uint32_t>(size) < 8 && ((bits >> size) & 1u) != 0;
 }
+
+// A label or plain code record: the only records that WriteUsualCodeLines takes.
+inline bool IsUsualLineRecord(const TStatement& r) { return r.Kind == 'L' || IsPlainCodeRecord(r.Kind, r.Size); }
 
 // The `size` (2 or 4) bytes of `value` under the word rule.
 inline void PutWordRule(uint8_t* to, uint32_t value, int32_t size) {

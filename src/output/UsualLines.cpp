@@ -25,9 +25,6 @@ int64_t UsualStretchEnd(const Context& ctx, int32_t loc) {
     return std::min<int64_t>({lay.BootStart, HexState::AddressLimit, lay.RomEnd + 1, segmentEnd - 1, loc + imageRoom});
 }
 
-// A label or plain code record: the only records the usual lines hold.
-bool IsUsualRecord(const TStatement& r) { return r.Kind == 'L' || IsPlainCodeRecord(r.Kind, r.Size); }
-
 // Every line marks byte mode when the record it looks at asks for it.
 void MarkByteMode(LayoutState& lay, const TStatement& r) {
     if (r.Tag.data()[0] == '#' && r.Tag == "#") lay.ByteMode = true;
@@ -62,7 +59,7 @@ int32_t WriteUsualCodeLines(Context& ctx, int32_t first, int64_t lineCount) {
     int64_t line = firstLine;
     for (; line <= lineCount && c < recordsEnd; ++line) {
         // Short of the stretch's end, no check fires on the record a line looks at.
-        if (c->Address != loc || loc >= stretchEnd || !IsUsualRecord(*c)) break;
+        if (c->Address != loc || loc >= stretchEnd || !IsUsualLineRecord(*c)) break;
         if (c->SrcLine > line) {  // no record of its own: the line looks at the next one
             MarkByteMode(lay, *c);
             continue;
