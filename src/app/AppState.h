@@ -13,6 +13,17 @@ namespace vantor {
 // Run-wide settings from the command line and the project file, and the
 // files that the run driver owns.
 struct AppState {
+    ~AppState() { CloseFiles(); }
+
+    // What the end of the state does beyond freeing memory, in this order:
+    // the files close, then the report and the debugger file are saved.
+    void CloseFiles() {
+        for (OutFile* file : {&TrapFile, &ListFile, &HexFile, &ObjFile, &SideFile, &ErrFile}) file->Close();
+        SourceFile.Close();
+        IniEditor.reset();
+        DebugIni.reset();
+    }
+
     std::string SourceFileName;
     bool WriteHexFile = false;  // "-H"
     bool WriteListFile = false; // "-L"

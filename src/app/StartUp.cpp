@@ -46,7 +46,18 @@ bool IsReadableFile(const std::string& name) {
     return f != nullptr;
 }
 
-int RunCommandLine(const std::vector<std::string>& args) {
+// The context left to the system, reachable from here (a store the compiler
+// keeps) so that leak checkers see no leak.
+Context* volatile leftContext = nullptr;
+
+// Closes and saves the context's files and keeps the rest for the system:
+// the process ends right after.
+void LeaveToSystem(std::unique_ptr<Context> ctx) {
+    ctx->app.CloseFiles();
+    leftContext = ctx.release();
+}
+
+int RunCommandLine(const std::vector<std::string>& args, ContextEnd end) {
     auto ctx = std::make_unique<Context>();
     const LocalDateTime now = LocalNow();
     ctx->coff.TimeStamp = CoffTimeStamp(now.Year, now.Month, now.Day, now.Hour, now.Minute, now.Second);
@@ -63,8 +74,10 @@ int RunCommandLine(const std::vector<std::string>& args) {
     if (ctx->app.ShowRunM) ShowProgress(ctx->app.SourceFileName);
     if (!RunGuarded(*ctx, AssembleFile)) return ExitInternal;
     if (ctx->err.ErrorCount == 0) WriteDebuggerStatus(*ctx);
-    return ctx->err.ErrorCount > 0 ? ExitErrors : ExitOk;
-    // The context ends here, saving the debugger file and the report.
+    const int code = ctx->err.ErrorCount > 0 ? ExitErrors : ExitOk;
+    if (end == ContextEnd::LeaveToSystem) LeaveToSystem(std::move(ctx));
+    return code;
+    // Otherwise the context ends here, saving the report and the debugger file.
 }
 
 }  // namespace
@@ -115,12 +128,12 @@ void WriteDebuggerStatus(Context& ctx) {
     ini.WriteInteger("Entries", "BootEntry", ctx.dbg.EntryBoot / 2);
 }
 
-int RunProgram(int argc, char** argv) {
+int RunProgram(int argc, char** argv, ContextEnd end) {
     const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + (argc > 0 ? argc : 0));
     const std::string startDir = CurrentDirectory();
     int code;
     try {
-        code = RunCommandLine(args);
+        code = RunCommandLine(args, end);
     } catch (const std::exception& e) {
         ShowInternalError(0, e.what());
         code = ExitInternal;

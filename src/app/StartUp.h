@@ -13,10 +13,16 @@ enum ExitCode : int {
     ExitInternal = 3,  // an internal assembler error
 };
 
+// How a run's context ends: freed, or, when the process ends right after the
+// run, left whole to the system, which takes it back at once (freeing a large
+// run's tables piece by piece takes milliseconds). Its files are closed and
+// saved either way.
+enum class ContextEnd { Free, LeaveToSystem };
+
 // The whole program for one command line (argv[0] is the program name):
 // resolves the file, runs the assembly, writes the debugger-file status and
 // gives the exit code. The current directory is restored before it returns.
-int RunProgram(int argc, char** argv);
+int RunProgram(int argc, char** argv, ContextEnd end = ContextEnd::Free);
 
 // Sets ctx.app.SourceFileName from the command line's file: ".asm" added to a
 // name without extension, or a ".ppro" project's "MainFile" (whose settings it

@@ -1,7 +1,6 @@
 #include "output/HexWriter.h"
 
 #include <algorithm>
-#include <array>
 
 #include "common/Context.h"
 #include "common/Errout.h"
@@ -14,48 +13,83 @@ namespace {
 // ":" + count, offset, type, 16 data bytes and the checksum as hex pairs, then CR LF.
 constexpr size_t kMaxLineLength = 1 + 2 * (1 + 2 + 1 + HexState::RecordCapacity + 1) + 2;
 
-// The two upper-case hexadecimal digits of every byte value.
-const std::array<std::array<char, 2>, 256>& HexPairs() {
-    static const std::array<std::array<char, 2>, 256> pairs = [] {
-        static const char kDigits[] = "0123456789ABCDEF";
-        std::array<std::array<char, 2>, 256> t{};
-        for (size_t b = 0; b < t.size(); ++b) t[b] = {kDigits[b >> 4], kDigits[b & 0xF]};
-        return t;
-    }();
-    return pairs;
+// The two upper-case hexadecimal digits of every byte value, made by the
+// compiler: no start-up work and no guard on each look-up.
+struct HexPairTable {
+    char Pairs[256][2];
+};
+
+constexpr HexPairTable MakeHexPairs() {
+    constexpr char kDigits[] = "0123456789ABCDEF";
+    HexPairTable t{};
+    for (size_t b = 0; b < 256; ++b) {
+        t.Pairs[b][0] = kDigits[b >> 4];
+        t.Pairs[b][1] = kDigits[b & 0xF];
+    }
+    return t;
 }
 
-char* PutHex2(const std::array<std::array<char, 2>, 256>& pairs, char* p, uint32_t byte) {
-    const std::array<char, 2>& pair = pairs[byte & 0xFF];
-    p[0] = pair[0];
-    p[1] = pair[1];
+constexpr HexPairTable kHexPairs = MakeHexPairs();
+
+inline char* PutHex2(char* p, uint32_t byte) {
+    std::memcpy(p, kHexPairs.Pairs[byte & 0xFF], 2);
     return p + 2;
 }
 
-// Writes one record line: its bytes with the two's-complement checksum.
-void WriteRecordLine(Context& ctx, uint32_t type, uint32_t offset, const uint8_t* bytes, int32_t count) {
-    const auto& pairs = HexPairs();
-    char line[kMaxLineLength];
-    char* p = line;
+// Puts one record line at `p`: its bytes with the two's-complement checksum;
+// returns its end. Inline, so that a whole record's count is a constant.
+inline char* PutRecordLine(char* p, uint32_t type, uint32_t offset, const uint8_t* bytes, int32_t count) {
     *p++ = ':';
     uint32_t sum = static_cast<uint32_t>(count) + (offset >> 8) + (offset & 0xFF) + type;
-    p = PutHex2(pairs, p, static_cast<uint32_t>(count));
-    p = PutHex2(pairs, p, offset >> 8);
-    p = PutHex2(pairs, p, offset);
-    p = PutHex2(pairs, p, type);
+    p = PutHex2(p, static_cast<uint32_t>(count));
+    p = PutHex2(p, offset >> 8);
+    p = PutHex2(p, offset);
+    p = PutHex2(p, type);
     for (int32_t i = 0; i < count; ++i) {
         sum += bytes[i];
-        p = PutHex2(pairs, p, bytes[i]);
+        p = PutHex2(p, bytes[i]);
     }
-    p = PutHex2(pairs, p, 0u - sum);
+    p = PutHex2(p, 0u - sum);
     *p++ = '\r';
     *p++ = '\n';
-    ctx.app.HexFile.Write(line, static_cast<size_t>(p - line));
+    return p;
+}
+
+void WriteRecordLine(Context& ctx, uint32_t type, uint32_t offset, const uint8_t* bytes, int32_t count) {
+    char line[kMaxLineLength];
+    const char* const end = PutRecordLine(line, type, offset, bytes, count);
+    ctx.app.HexFile.Write(line, static_cast<size_t>(end - line));
+}
+
+// Writes `count` full data records of `bytes`, the first at `offset`, all in
+// one segment: their lines go to the file a batch at a time.
+void WriteFullRecords(Context& ctx, uint32_t offset, const uint8_t* bytes, int32_t count) {
+    constexpr int32_t kBatch = 32;
+    char text[kBatch * kMaxLineLength];
+    while (count > 0) {
+        const int32_t n = std::min(count, kBatch);
+        char* p = text;
+        for (int32_t i = 0; i < n; ++i) {
+            p = PutRecordLine(p, 0, offset, bytes, HexState::RecordCapacity);
+            offset += HexState::RecordCapacity;
+            bytes += HexState::RecordCapacity;
+        }
+        ctx.app.HexFile.Write(text, static_cast<size_t>(p - text));
+        count -= n;
+    }
 }
 
 void WriteDataRecord(Context& ctx) {
     const HexState& h = ctx.hex;
-    WriteRecordLine(ctx, 0, static_cast<uint32_t>(h.HexRecStart), h.HexBytes, h.HexCount);
+    const auto offset = static_cast<uint32_t>(h.HexRecStart);
+    // Nearly every record ends full: its count is then a constant.
+    if (h.HexCount != HexState::RecordCapacity) {
+        WriteRecordLine(ctx, 0, offset, h.HexBytes, h.HexCount);
+        return;
+    }
+    char line[kMaxLineLength];
+    const char* const end = PutRecordLine(line, 0, offset, h.HexBytes, HexState::RecordCapacity);
+    ctx.app.HexFile.Write(line, static_cast<size_t>(end - line));
 }
 
 void StartRecord(Context& ctx, int32_t address) {
@@ -139,7 +173,32 @@ bool WriteHexRun(Context& ctx, int32_t address, const uint8_t* bytes, int32_t co
     return gap;
 }
 
-void StartHexRecord(Context& ctx, int32_t address) { StartRecord(ctx, address); }
+void WriteHexStretch(Context& ctx, const uint8_t* bytes, int32_t count) {
+    HexState& h = ctx.hex;
+    int32_t address = ctx.layout.LocCounter;
+    const int32_t fits = std::min(HexState::RecordCapacity - h.HexCount, count);
+    std::memcpy(h.HexBytes + h.HexCount, bytes, static_cast<size_t>(fits));
+    h.HexCount += fits;
+    address += fits;
+    bytes += fits;
+    count -= fits;
+    if (count > 0) {
+        // The open record is full and more bytes follow: it goes out.
+        StartRecord(ctx, address);
+        // Those full records that more bytes follow go out as well; the last
+        // bytes stay open.
+        const int32_t full = (count - 1) / HexState::RecordCapacity;
+        WriteFullRecords(ctx, static_cast<uint32_t>(address & 0xFFFF), bytes, full);
+        address += full * HexState::RecordCapacity;
+        bytes += full * HexState::RecordCapacity;
+        count -= full * HexState::RecordCapacity;
+        h.HexRecStart = address & 0xFFFF;
+        std::memcpy(h.HexBytes, bytes, static_cast<size_t>(count));
+        h.HexCount = count;
+        address += count;
+    }
+    ctx.layout.LocCounter = address;
+}
 
 void FinishHexFile(Context& ctx) {
     WriteDataRecord(ctx);

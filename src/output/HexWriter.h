@@ -17,8 +17,11 @@ bool WriteHexByte(Context& ctx, int32_t address, uint8_t byte);
 // below HexState::AddressLimit; true when the first does not follow the previous byte.
 bool WriteHexRun(Context& ctx, int32_t address, const uint8_t* bytes, int32_t count);
 void FinishHexFile(Context& ctx);
-// Writes out the open record and opens one at `address`, below the limit.
-void StartHexRecord(Context& ctx, int32_t address);
+// WriteHexRun for `count` bytes from the location counter on that stay in its
+// 64 KiB segment without reaching the segment's end, and that no check sum
+// counts: the usual code lines. Whole records amid them go out straight from
+// `bytes`.
+void WriteHexStretch(Context& ctx, const uint8_t* bytes, int32_t count);
 
 // The check-sum statistics of a run of bytes at `address`, for a run that has
 // a byte to count.

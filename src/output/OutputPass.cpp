@@ -230,12 +230,15 @@ bool WriteUnlistedCodeLine(Context& ctx, Cursor& cursor, int32_t& lineNo) {
 
 // WriteUsualCodeLines from the present line on, when nothing is listed and the
 // lines are counted; `more` then tells whether a line follows those it wrote.
-// A line without a record of its own is not even offered.
+// A line whose record under the cursor is neither a label nor a plain code
+// record is not even offered.
 bool WriteUsualLines(Context& ctx, Cursor& cursor, SourceLines& lines, bool& more) {
-    if (cursor.Record().SrcLine != ctx.scan.LineNo || ListLineWanted(ctx)) return false;
-    const int32_t written = WriteUsualCodeLines(ctx, cursor.Index(), lines.Count());
-    if (written == 0) return false;
-    cursor.MoveTo(cursor.Index() + written);
+    const TStatement& r = cursor.Record();
+    if (!IsUsualLineRecord(r) || ListLineWanted(ctx)) return false;
+    const int32_t firstLine = ctx.scan.LineNo;
+    const int32_t next = WriteUsualCodeLines(ctx, cursor.Index(), lines.Count());
+    if (ctx.scan.LineNo == firstLine) return false;
+    cursor.MoveTo(next);
     more = lines.MoveTo(ctx.scan.LineNo);
     return true;
 }

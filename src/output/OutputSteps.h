@@ -31,7 +31,36 @@ void SetImagePosition(Context& ctx, int64_t position);
 void WriteCodeRecord(Context& ctx, TStatement& c, std::string* column);
 // Whether a record of this kind and size holds nothing but its Value under the
 // word rule (words low byte first, the word in bits 16-31 first).
-inline bool FollowsWordRule(char kind, int32_t size) { return size == 2 || (size == 4 && kind != 'a'); }
+constexpr bool FollowsWordRule(char kind, int32_t size) { return size == 2 || (size == 4 && kind != 'a'); }
+
+// For each kind, bit `size` is set when a record of that kind and size is a
+// code record (O B W w A a) that follows the word rule.
+struct PlainCodeSizes {
+    uint8_t Bits[256];
+};
+
+constexpr PlainCodeSizes MakePlainCodeSizes() {
+    PlainCodeSizes t{};
+    for (const char kind : {'O', 'B', 'W', 'w', 'A', 'a'}) {
+        const auto k = static_cast<unsigned char>(kind);
+        for (const int32_t size : {2, 4}) {
+            if (FollowsWordRule(kind, size)) t.Bits[k] = static_cast<uint8_t>(t.Bits[k] | (1u << size));
+        }
+    }
+    return t;
+}
+
+inline constexpr PlainCodeSizes kPlainCodeSizes = MakePlainCodeSizes();
+
+// A code record whose bytes are only its Value under the word rule: one
+// look-up, as the output pass asks it of nearly every record.
+inline bool IsPlainCodeRecord(char kind, int32_t size) {
+    const unsigned bits = kPlainCodeSizes.Bits[static_cast<unsigned char>(kind)];
+    return static_cast<uint32_t>(size) < 8 && ((bits >> size) & 1u) != 0;
+}
+
+// A label or plain code record: the only records that WriteUsualCodeLines takes.
+inline bool IsUsualLineRecord(const TStatement& r) { return r.Kind == 'L' || IsPlainCodeRecord(r.Kind, r.Size); }
 
 // The `size` (2 or 4) bytes of `value` under the word rule.
 inline void PutWordRule(uint8_t* to, uint32_t value, int32_t size) {
@@ -65,10 +94,11 @@ inline bool WritePlainCodeRecord(Context& ctx, const TStatement& c) {
     return true;
 }
 // Writes the lines from ctx.scan.LineNo on, starting at record `first`, while
-// they are usual code lines (a plain code record that follows the one before,
-// meets no check and is counted in no check sum) and `lineCount` lasts; the
-// caller sees that nothing is listed. Returns how many it wrote, ctx.scan.LineNo
-// then being the first line it left.
+// they are usual code lines (plain code records that follow the one before,
+// labels, lines without a record; nothing meets a check or is counted in a
+// check sum) and `lineCount` lasts; the caller sees that nothing is listed.
+// Returns the record after those it took, ctx.scan.LineNo then being the
+// first line it left (unchanged when it wrote none).
 int32_t WriteUsualCodeLines(Context& ctx, int32_t first, int64_t lineCount);
 // Writes the characters of an ".ASCII" record; appends the first five as hex
 // to `column` unless that is null.

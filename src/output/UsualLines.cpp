@@ -12,15 +12,6 @@ namespace vantor {
 
 namespace {
 
-// Kinds whose record holds only its Value under the word rule when its size
-// is 2, or 4 except for 'a'.
-bool IsPlainCodeKind(char kind) {
-    switch (kind) {
-        case 'O': case 'B': case 'W': case 'w': case 'A': case 'a': return true;
-        default: return false;
-    }
-}
-
 // The end (exclusive) of the addresses that WriteUsualCodeLines may fill from
 // `loc` on: no check refuses a record there and no check sum counts its bytes,
 // the bytes stay in one 64 KiB segment, short of its end so the next run does
@@ -34,64 +25,76 @@ int64_t UsualStretchEnd(const Context& ctx, int32_t loc) {
     return std::min<int64_t>({lay.BootStart, HexState::AddressLimit, lay.RomEnd + 1, segmentEnd - 1, loc + imageRoom});
 }
 
+// Every line marks byte mode when the record it looks at asks for it.
+void MarkByteMode(LayoutState& lay, const TStatement& r) {
+    if (r.Tag.data()[0] == '#' && r.Tag == "#") lay.ByteMode = true;
+}
+
 }  // namespace
 
 // The lines from the present one (ctx.scan.LineNo) and record `first` on are
-// written for as long as each holds a plain code record that follows the one
-// before, the bytes in the stretch of UsualStretchEnd: nearly every line of a
-// run. What every such line reads is kept at hand, and the bytes go straight
-// into the open HEX record and the image. The first line that needs anything
-// else is left untouched to the general steps.
+// written for as long as each is a usual line, its records at the counter and
+// its bytes in the stretch of UsualStretchEnd: a plain code record that
+// follows the one before, the label before it on its line, a label of its
+// own, or no record, the next one being such a record. Nearly every line of a
+// run is one. What every such line reads is kept at hand, and the bytes go
+// straight into the image, then from there into the HEX records. The first
+// line that needs anything else is left untouched to the general steps.
 int32_t WriteUsualCodeLines(Context& ctx, int32_t first, int64_t lineCount) {
     OutputState& out = ctx.out;
-    HexState& h = ctx.hex;
     LayoutState& lay = ctx.layout;
     const int32_t stop = ctx.stmt.StatementCount;  // the free record
     const int32_t firstLine = ctx.scan.LineNo, loc0 = lay.LocCounter;
     if (out.ImageLen < 0 || lay.BootApp || first < 1 || first >= stop || firstLine > lineCount ||
         loc0 < std::max(lay.FlashCheckEnd, 0) || (loc0 & 0xFFFF) == 0)
-        return 0;
+        return first;
     const int64_t stretchEnd = UsualStretchEnd(ctx, loc0);
-    const int64_t count = std::min<int64_t>(stop - first, lineCount - firstLine + 1);
     const TStatement* const records = &ctx.stmt.StatementTable[first];  // made and in place up to `stop`
-    uint8_t* image = out.ImageBuffer.data() + out.ImageLen;
-    int32_t loc = loc0, hexCount = h.HexCount;
-    int32_t n = 0;
-    for (; n < count; ++n) {
-        const TStatement& c = records[n];
-        const int32_t size = c.Size;
-        const int64_t end = static_cast<int64_t>(c.Address) + size;
-        if (c.SrcLine != firstLine + n || c.Address != loc || end > stretchEnd || !IsPlainCodeKind(c.Kind) ||
-            !FollowsWordRule(c.Kind, size))
-            break;
-        if (c.Tag.data()[0] == '#' && c.Tag == "#") lay.ByteMode = true;
-        const auto value = static_cast<uint32_t>(c.Value);
-        if (hexCount + size <= HexState::RecordCapacity) {
-            PutWordRule(h.HexBytes + hexCount, value, size);
-            hexCount += size;
-        } else {
-            // The record fills up: what fits ends it, the rest opens the next.
-            uint8_t bytes[4];
-            PutWordRule(bytes, value, size);
-            const int32_t fits = HexState::RecordCapacity - hexCount;
-            std::memcpy(h.HexBytes + hexCount, bytes, static_cast<size_t>(fits));
-            h.HexCount = HexState::RecordCapacity;
-            StartHexRecord(ctx, loc + fits);
-            hexCount = size - fits;
-            std::memcpy(h.HexBytes, bytes + fits, static_cast<size_t>(hexCount));
+    const TStatement* const recordsEnd = records + (stop - first);
+    const TStatement* c = records;
+    const TStatement* lastCode = nullptr;
+    uint8_t* const start = out.ImageBuffer.data() + out.ImageLen;
+    uint8_t* image = start;
+    int32_t loc = loc0;
+    int64_t line = firstLine;
+    for (; line <= lineCount && c < recordsEnd; ++line) {
+        // Short of the stretch's end, no check fires on the record a line looks at.
+        if (c->Address != loc || loc >= stretchEnd || !IsUsualLineRecord(*c)) break;
+        if (c->SrcLine > line) {  // no record of its own: the line looks at the next one
+            MarkByteMode(lay, *c);
+            continue;
         }
-        PutWordRule(image, value, size);
+        if (c->SrcLine != line) break;
+        const TStatement* code = c;
+        if (c->Kind == 'L') {
+            if (c + 1 == recordsEnd) break;  // the free record follows: left to the general steps
+            if (c[1].SrcLine != line) {       // a label of its own
+                MarkByteMode(lay, *c);
+                ++c;
+                continue;
+            }
+            code = c + 1;
+            if (code->Address != loc || !IsPlainCodeRecord(code->Kind, code->Size)) break;
+        }
+        const int32_t size = code->Size;
+        const int64_t end = static_cast<int64_t>(loc) + size;
+        if (end > stretchEnd) break;
+        MarkByteMode(lay, *code);
+        PutWordRule(image, static_cast<uint32_t>(code->Value), size);
         image += size;
         loc = static_cast<int32_t>(end);
+        lastCode = code;
+        c = code + 1;
     }
-    if (n == 0) return 0;
-    h.HexCount = hexCount;
-    lay.LocCounter = loc;
-    out.ImageLen += loc - loc0;
-    out.CurAddr = loc;
-    out.LastByte = static_cast<uint8_t>(records[n - 1].Value >> 8);  // the high byte of the low word
-    ctx.scan.LineNo = firstLine + n;
-    return n;
+    ctx.scan.LineNo = static_cast<int32_t>(line);
+    if (lastCode) {
+        // The HEX records take the same bytes, from the image.
+        WriteHexStretch(ctx, start, loc - loc0);
+        out.ImageLen += loc - loc0;
+        out.CurAddr = loc;
+        out.LastByte = static_cast<uint8_t>(lastCode->Value >> 8);  // the high byte of the low word
+    }
+    return first + static_cast<int32_t>(c - records);
 }
 
 }  // namespace vantor

@@ -57,6 +57,27 @@ TEST(OutputFiles, UnlistedRunWritesTheSameTrapsAndMessages) {
     }
 }
 
+// An unlisted run takes the usual lines (labels, lines without a record,
+// plain code) in one loop, a listed run line by line: both write the same
+// bytes and messages, also where a record or segment ends, at the end of
+// program memory, and on a line that only looks at the next record.
+TEST(OutputFiles, UnlistedRunWritesWhatAListedRunWrites) {
+    const char* const sources[] = {
+        "        .ROMEND 1FFFFH\n        .ORG 0\nSTART:\n        LDI R16, 1\n; a comment\n\n"
+        "LOOP:   JMP START\n        NOP\nA:\nB:\n        CALL LOOP\n        .BYTE 1, 2, 3\n"
+        "        NOP\n        .ORG 0FFF0H\nC:      NOP\n        JMP C\n; before the segment end\n"
+        "        JMP C\n        JMP C\n        NOP\nD:\n        RJMP D\nE:\n",
+        "        .ROMEND 1FFH\n        .ORG 1F8H\n        NOP\nF:      NOP\n        NOP\n        NOP\n"
+        "        NOP\n; beyond the end of program memory\n        NOP\nG:\n        NOP\n        NOP\n",
+    };
+    for (const char* source : sources) {
+        const test::ToolResult listed = test::RunToolOnText("t.asm", source, {"-H", "-L", "-R"});
+        const test::ToolResult unlisted = test::RunToolOnText("t.asm", source, {"-H", "-R"});
+        EXPECT_EQ(unlisted.ExitCode, listed.ExitCode) << source;
+        for (const char* ext : {".hex", ".x", ".err", ".u"}) EXPECT_EQ(unlisted.Out(ext), listed.Out(ext)) << ext << source;
+    }
+}
+
 TEST(OutputFiles, NoTrapListingWithoutTrapTable) {
     const test::ToolResult r = test::RunToolOnText("t.asm", "        .ORG 0, CODE_START\n        NOP\n");
     EXPECT_EQ(r.ExitCode, 0) << r.StdErr;

@@ -162,6 +162,36 @@ TEST(HexWriter, RunStatisticsCountTheBytesOnEachSideOfTheLimits) {
     }
 }
 
+// The usual code lines' bytes give the same records as one run of them,
+// whether the open record takes them all, ends full with them, or whole
+// records follow.
+TEST(HexWriter, StretchWritesTheRecordsOfARun) {
+    for (const int32_t lead : {1, 15, 16}) {
+        for (const int32_t count : {1, 15, 16, 17, 31, 32, 33, 600}) {
+            std::vector<std::vector<std::string>> files;
+            for (const bool stretch : {false, true}) {
+                TempDir dir;
+                Context ctx;
+                ctx.layout.BootStart = 0x10000;
+                const std::string hex = dir / "t.hex";
+                ASSERT_TRUE(ctx.app.HexFile.Create(hex));
+                const std::vector<uint8_t> bytes = Counting(0x40, lead + count);
+                WriteHexRun(ctx, 0x100, bytes.data(), lead);
+                if (stretch) {
+                    WriteHexStretch(ctx, bytes.data() + lead, count);
+                } else {
+                    WriteHexRun(ctx, 0x100 + lead, bytes.data() + lead, count);
+                }
+                EXPECT_EQ(ctx.layout.LocCounter, 0x100 + lead + count);
+                FinishHexFile(ctx);
+                ctx.app.HexFile.Close();
+                files.push_back(testkit::ReadLines(hex));
+            }
+            EXPECT_EQ(files[1], files[0]) << lead << " " << count;
+        }
+    }
+}
+
 TEST(HexWriter, RefusesAddressesBeyondOneMebibyte) {
     TempDir dir;
     Context ctx;
