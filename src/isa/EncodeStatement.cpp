@@ -105,16 +105,6 @@ bool RecordEncoding(const Context& ctx, const TStatement& r, size_t textLength, 
 
 namespace {
 
-// Copies n bytes, at most 32, between ranges that do not overlap, without a library call.
-void CopyUpTo32(char* to, const char* from, size_t n) {
-    if (n <= 16) {
-        MoveShortText(to, from, n);
-        return;
-    }
-    std::memcpy(to, from, 16);
-    std::memcpy(to + n - 16, from + n - 16, 16);
-}
-
 // What every replay leaves in the scanner and the record besides the texts.
 [[gnu::always_inline]] inline void ReplayFields(Context& ctx, TStatement& r, const TCachedEncoding& e,
                                                 size_t textLength) {
@@ -165,7 +155,8 @@ std::string_view EncodedMnemonic(const Context& ctx) {
         case TReplayedText::TSource::Copy: return std::string_view(held.Text, held.MnemonicLength);
         case TReplayedText::TSource::Cache: {
             const TCachedEncoding& e = *held.Hit;
-            return ctx.isa.Cache.KeyTextOf(e).substr(e.OperandStart - e.MnemonicLength, e.MnemonicLength);
+            return std::string_view(ctx.isa.Cache.KeyTextOf(e).data() + e.OperandStart - e.MnemonicLength,
+                                    e.MnemonicLength);
         }
         default: return ctx.isa.CurrentMnemonic;
     }
@@ -177,7 +168,10 @@ std::string_view EncodedOperandText(const Context& ctx) {
         case TReplayedText::TSource::Copy:
             return std::string_view(held.Text + held.MnemonicLength,
                                     static_cast<size_t>(held.Length - held.MnemonicLength));
-        case TReplayedText::TSource::Cache: return ctx.isa.Cache.KeyTextOf(*held.Hit).substr(held.Hit->OperandStart);
+        case TReplayedText::TSource::Cache: {
+            const std::string_view text = ctx.isa.Cache.KeyTextOf(*held.Hit);
+            return std::string_view(text.data() + held.Hit->OperandStart, text.size() - held.Hit->OperandStart);
+        }
         default: return ctx.scan.LineText;
     }
 }

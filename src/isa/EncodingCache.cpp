@@ -2,10 +2,8 @@
 #include "isa/EncodingCache.h"
 
 #include <algorithm>
-#include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <type_traits>
 
 #include "common/TextHash.h"
 
@@ -19,19 +17,6 @@ constexpr size_t MinSlots = 1024;
 
 TEncodingKey::TEncodingKey(std::string_view text, int32_t row, bool xmegaFamily)
     : TEncodingKey(text, row, xmegaFamily, EncodingTextHash(text, row)) {}
-
-std::string_view TEncodingCache::TextOf(const Entry& e) const {
-    if (e.TextLength() <= InlineText) return std::string_view(e.Text, e.TextLength());
-    uint32_t start;
-    std::memcpy(&start, e.Text, sizeof start);
-    return std::string_view(texts_).substr(start, e.TextLength());
-}
-
-std::string_view TEncodingCache::KeyTextOf(const TCachedEncoding& hit) const {
-    static_assert(std::is_standard_layout<Entry>::value && offsetof(Entry, Encoding) == 0,
-                  "an entry starts with its encoding");
-    return TextOf(*reinterpret_cast<const Entry*>(&hit));
-}
 
 const TCachedEncoding* TEncodingCache::Find(const TEncodingKey& key) const {
     if (IsShort(key)) return FindShort(key);
@@ -60,7 +45,8 @@ void TEncodingCache::Add(const TEncodingKey& key, const TCachedEncoding& encodin
     e.Encoding = encoding;
     e.Shape = key.Shape();
     if (key.Text.size() <= InlineText) {
-        std::memcpy(e.Text, key.Text.data(), key.Text.size());
+        static_assert(InlineText == 32, "CopyUpTo32 copies an entry's text");
+        CopyUpTo32(e.Text, key.Text.data(), key.Text.size());
     } else {
         if (texts_.size() > UINT32_MAX) return;
         const auto start = static_cast<uint32_t>(texts_.size());

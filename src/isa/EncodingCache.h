@@ -1,14 +1,28 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
+#include "asm/RecordText.h"
 #include "common/RegionArray.h"
 #include "common/TextHash.h"
 
 namespace vantor {
+
+// Copies n bytes, at most 32, between ranges that do not overlap, without a library call.
+inline void CopyUpTo32(char* to, const char* from, size_t n) {
+    if (n <= 16) {
+        MoveShortText(to, from, n);
+        return;
+    }
+    std::memcpy(to, from, 16);
+    std::memcpy(to + n - 16, from + n - 16, 16);
+}
 
 // What encoding a record left behind in the record and the context, for a
 // replay that leaves the same. Small fields: the cache keeps one beside its
@@ -92,7 +106,11 @@ public:
         if (slot != 0 && (slot & ~IndexMask) == TagOf(keyHash)) PrefetchLine(&entries_[(slot & IndexMask) - 1]);
     }
     // The text of the key under which `hit`, found by Find, is kept.
-    std::string_view KeyTextOf(const TCachedEncoding& hit) const;
+    std::string_view KeyTextOf(const TCachedEncoding& hit) const {
+        static_assert(std::is_standard_layout<Entry>::value && offsetof(Entry, Encoding) == 0,
+                      "an entry starts with its encoding");
+        return TextOf(*reinterpret_cast<const Entry*>(&hit));
+    }
     // For a key that Find does not know. A full cache stops learning.
     void Add(const TEncodingKey& key, const TCachedEncoding& encoding);
 
@@ -128,7 +146,13 @@ private:
     static_assert(sizeof(Entry) == 64, "one cache line per entry");
     // The longest text a shape holds.
     static constexpr size_t MaxText = 0x7FFFFFFF;
-    std::string_view TextOf(const Entry& e) const;
+    // Inline, and without a call: the readers of a hit's texts make none.
+    std::string_view TextOf(const Entry& e) const {
+        if (e.TextLength() <= InlineText) return std::string_view(e.Text, e.TextLength());
+        uint32_t start;
+        std::memcpy(&start, e.Text, sizeof start);
+        return std::string_view(texts_.data() + start, e.TextLength());
+    }
     void Place(uint32_t hash, uint32_t number);
     void Grow(size_t slots);
     void SizeSlots(size_t slots);
