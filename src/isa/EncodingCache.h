@@ -105,7 +105,7 @@ public:
         const uint32_t slot = slots_[HomeOf(keyHash, mask_)];
         if (slot != 0 && (slot & ~IndexMask) == TagOf(keyHash)) PrefetchLine(&entries_[(slot & IndexMask) - 1]);
     }
-    // The text of the key under which `hit`, found by Find, is kept.
+    // The text of the key under which `hit`, found by Find or FindShort, is kept.
     std::string_view KeyTextOf(const TCachedEncoding& hit) const {
         static_assert(std::is_standard_layout<Entry>::value && offsetof(Entry, Encoding) == 0,
                       "an entry starts with its encoding");
