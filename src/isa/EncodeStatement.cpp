@@ -105,34 +105,11 @@ bool RecordEncoding(const Context& ctx, const TStatement& r, size_t textLength, 
 
 namespace {
 
-// Copies n bytes, at most 32, between ranges that do not overlap, without a library call.
-void CopyUpTo32(char* to, const char* from, size_t n) {
-    if (n <= 16) {
-        MoveShortText(to, from, n);
-        return;
-    }
-    std::memcpy(to, from, 16);
-    std::memcpy(to + n - 16, from + n - 16, 16);
-}
-
-// ReplayEncoding, inline in the address walk's encoding: a hit is most of them.
-[[gnu::always_inline]] inline void Replay(Context& ctx, TStatement& r, const TCachedEncoding& e) {
-    const char* text = r.Operands.data();
-    const auto operandStart = static_cast<size_t>(e.OperandStart);
-    const size_t mnemonicStart = operandStart - e.MnemonicLength;
-    const size_t length = r.Operands.size() - mnemonicStart;
-    ctx.scan.LineLen = static_cast<int32_t>(r.Operands.size() - operandStart);
+// What every replay leaves in the scanner and the record besides the texts.
+[[gnu::always_inline]] inline void ReplayFields(Context& ctx, TStatement& r, const TCachedEncoding& e,
+                                                size_t textLength) {
+    ctx.scan.LineLen = static_cast<int32_t>(textLength - e.OperandStart);
     ctx.scan.LinePos = e.LinePos;
-    TReplayedText& held = ctx.isa.Replayed;
-    held.Held = length <= TReplayedText::Capacity;
-    if (held.Held) {
-        CopyUpTo32(held.Text, text + mnemonicStart, length);
-        held.MnemonicLength = e.MnemonicLength;
-        held.Length = static_cast<uint8_t>(length);
-    } else {
-        AssignText(ctx.scan.LineText, std::string_view(text + operandStart, r.Operands.size() - operandStart));
-        AssignText(ctx.isa.CurrentMnemonic, std::string_view(text + mnemonicStart, e.MnemonicLength));
-    }
     if (e.SetsLastSymKind) ctx.expr.LastSymKind = e.LastSymKind;
     r.Value = e.Value;
     r.Extra = e.Extra;
@@ -141,20 +118,62 @@ void CopyUpTo32(char* to, const char* from, size_t n) {
     r.Operands.clear();
 }
 
+// A cache hit, inline in the address walk's encoding: a hit is most of them.
+// The entry's key text is the record's text, so the texts are read from there.
+[[gnu::always_inline]] inline void ReplayHit(Context& ctx, TStatement& r, const TCachedEncoding& e,
+                                             size_t textLength) {
+    TReplayedText& held = ctx.isa.Replayed;
+    held.Source = TReplayedText::TSource::Cache;
+    held.Hit = &e;
+    ReplayFields(ctx, r, e, textLength);
+}
+
 }  // namespace
 
-void ReplayEncoding(Context& ctx, TStatement& r, const TCachedEncoding& e) { Replay(ctx, r, e); }
+void ReplayEncoding(Context& ctx, TStatement& r, const TCachedEncoding& e) {
+    const char* text = r.Operands.data();
+    const auto operandStart = static_cast<size_t>(e.OperandStart);
+    const size_t mnemonicStart = operandStart - e.MnemonicLength;
+    const size_t length = r.Operands.size() - mnemonicStart;
+    TReplayedText& held = ctx.isa.Replayed;
+    if (length <= TReplayedText::Capacity) {
+        held.Source = TReplayedText::TSource::Copy;
+        CopyUpTo32(held.Text, text + mnemonicStart, length);
+        held.MnemonicLength = e.MnemonicLength;
+        held.Length = static_cast<uint8_t>(length);
+    } else {
+        held.Source = TReplayedText::TSource::Encoder;
+        AssignText(ctx.scan.LineText, std::string_view(text + operandStart, r.Operands.size() - operandStart));
+        AssignText(ctx.isa.CurrentMnemonic, std::string_view(text + mnemonicStart, e.MnemonicLength));
+    }
+    ReplayFields(ctx, r, e, r.Operands.size());
+}
 
 std::string_view EncodedMnemonic(const Context& ctx) {
     const TReplayedText& held = ctx.isa.Replayed;
-    if (!held.Held) return ctx.isa.CurrentMnemonic;
-    return std::string_view(held.Text, held.MnemonicLength);
+    switch (held.Source) {
+        case TReplayedText::TSource::Copy: return std::string_view(held.Text, held.MnemonicLength);
+        case TReplayedText::TSource::Cache: {
+            const TCachedEncoding& e = *held.Hit;
+            return std::string_view(ctx.isa.Cache.KeyTextOf(e).data() + e.OperandStart - e.MnemonicLength,
+                                    e.MnemonicLength);
+        }
+        default: return ctx.isa.CurrentMnemonic;
+    }
 }
 
 std::string_view EncodedOperandText(const Context& ctx) {
     const TReplayedText& held = ctx.isa.Replayed;
-    if (!held.Held) return ctx.scan.LineText;
-    return std::string_view(held.Text + held.MnemonicLength, static_cast<size_t>(held.Length - held.MnemonicLength));
+    switch (held.Source) {
+        case TReplayedText::TSource::Copy:
+            return std::string_view(held.Text + held.MnemonicLength,
+                                    static_cast<size_t>(held.Length - held.MnemonicLength));
+        case TReplayedText::TSource::Cache: {
+            const std::string_view text = ctx.isa.Cache.KeyTextOf(*held.Hit);
+            return std::string_view(text.data() + held.Hit->OperandStart, text.size() - held.Hit->OperandStart);
+        }
+        default: return ctx.scan.LineText;
+    }
 }
 
 bool EncodeKeepingText(Context& ctx, TStatement& r) {
@@ -164,7 +183,7 @@ bool EncodeKeepingText(Context& ctx, TStatement& r) {
 
 namespace {
 
-bool EncodeUncached(Context& ctx, TStatement& r) {
+[[gnu::noinline]] bool EncodeUncached(Context& ctx, TStatement& r) {
     const bool encoded = EncodeKeepingText(ctx, r);
     if (encoded && !ctx.expr.AddrUsed) r.Operands.clear();
     return encoded;
@@ -179,13 +198,12 @@ bool EncodeStatement(Context& ctx, TStatement& r) {
     return EncodeStatement(ctx, r, EncodingTextHash(r.Operands.view(), r.InstrIndex));
 }
 
-bool EncodeStatement(Context& ctx, TStatement& r, uint32_t textHash) {
-    if (!CacheApplies(ctx)) return EncodeUncached(ctx, r);
+namespace {
+
+// A miss: a fresh encoding, learnt when it read nothing but its key. Out of
+// line, and with its own key, so that a hit saves and stores no more than it needs.
+[[gnu::noinline]] bool EncodeAndLearn(Context& ctx, TStatement& r, uint32_t textHash) {
     const TEncodingKey key(r.Operands.view(), r.InstrIndex, XmegaFamily(ctx), textHash);
-    if (const TCachedEncoding* e = ctx.isa.Cache.Find(key)) {
-        Replay(ctx, r, *e);
-        return true;
-    }
     const TReadsSnapshot before(ctx);
     bool addressUsed = false;
     const bool encoded = EncodeWithRetry(ctx, r, addressUsed);
@@ -201,6 +219,29 @@ bool EncodeStatement(Context& ctx, TStatement& r, uint32_t textHash) {
     }
     r.Operands.clear();
     return encoded;
+}
+
+// A text too long for FindShort, rare: the same as EncodeStatement.
+[[gnu::noinline]] bool EncodeLongText(Context& ctx, TStatement& r, uint32_t textHash) {
+    const TEncodingKey key(r.Operands.view(), r.InstrIndex, XmegaFamily(ctx), textHash);
+    const TCachedEncoding* e = ctx.isa.Cache.Find(key);
+    if (e == nullptr) return EncodeAndLearn(ctx, r, textHash);
+    ReplayHit(ctx, r, *e, key.Text.size());
+    return true;
+}
+
+}  // namespace
+
+// Every call that a hit does not make is a tail call, so that a hit saves no
+// registers.
+bool EncodeStatement(Context& ctx, TStatement& r, uint32_t textHash) {
+    if (!CacheApplies(ctx)) return EncodeUncached(ctx, r);
+    const TEncodingKey key(r.Operands.view(), r.InstrIndex, XmegaFamily(ctx), textHash);
+    if (!TEncodingCache::IsShort(key)) return EncodeLongText(ctx, r, textHash);
+    const TCachedEncoding* e = ctx.isa.Cache.FindShort(key);
+    if (e == nullptr) return EncodeAndLearn(ctx, r, textHash);
+    ReplayHit(ctx, r, *e, key.Text.size());
+    return true;
 }
 
 bool XmegaFamily(const Context& ctx) { return ctx.layout.XmegaMode || ctx.layout.UpdiMode; }

@@ -181,7 +181,7 @@ bool IsLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c
 
 // EncodeInstruction once the mnemonic is in CurrentMnemonic and off the line.
 bool EncodeOperands(Context& ctx, int64_t& Value, int32_t& Extra, int32_t& Size, int32_t InstrIndex) {
-    ctx.isa.Replayed.Held = false;  // the mnemonic and the text are where they are read
+    ctx.isa.Replayed.Source = TReplayedText::TSource::Encoder;  // the mnemonic and the text are where they are read
     const std::string& token = ctx.isa.CurrentMnemonic;
     int row = InstrIndex >= 1 ? InstrIndex : FindMnemonic(ctx, token.c_str(), 1);
     if (row < 1 || row > InstrCount) return false;

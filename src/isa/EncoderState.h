@@ -14,13 +14,20 @@ struct TStatement;
 // What a replayed encoding leaves as CurrentMnemonic and as the scanner's
 // LineText, the one followed by the other, held here instead: nothing reads
 // them before the next encoding sets them again, and a copy into a string
-// that has to grow costs a library call.
+// that has to grow costs a library call. A cache hit only names its entry,
+// whose key text is the record's text and stays as long as the cache.
 struct TReplayedText {
+    enum class TSource : uint8_t {
+        Encoder,  // CurrentMnemonic and LineText hold them
+        Copy,     // Text holds them
+        Cache,    // the key text of the cache entry Hit
+    };
     static constexpr size_t Capacity = 32;
     char Text[Capacity];
     uint8_t MnemonicLength = 0;
     uint8_t Length = 0;
-    bool Held = false;  // false: CurrentMnemonic and LineText hold them
+    TSource Source = TSource::Encoder;
+    const TCachedEncoding* Hit = nullptr;
 };
 
 // Working state of the operand-field formula evaluator and the encoder.

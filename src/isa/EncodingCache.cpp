@@ -15,18 +15,18 @@ constexpr size_t MinSlots = 1024;
 
 }  // namespace
 
-uint32_t EncodingTextHash(std::string_view text, int32_t row) {
-    return static_cast<uint32_t>(HashText(text, static_cast<uint32_t>(row)) >> 32);
-}
-
 TEncodingKey::TEncodingKey(std::string_view text, int32_t row, bool xmegaFamily)
     : TEncodingKey(text, row, xmegaFamily, EncodingTextHash(text, row)) {}
 
-std::string_view TEncodingCache::TextOf(const Entry& e) const {
-    if (e.TextLength <= InlineText) return std::string_view(e.Text, e.TextLength);
-    uint32_t start;
-    std::memcpy(&start, e.Text, sizeof start);
-    return std::string_view(texts_).substr(start, e.TextLength);
+const TCachedEncoding* TEncodingCache::Find(const TEncodingKey& key) const {
+    if (IsShort(key)) return FindShort(key);
+    const uint64_t shape = key.Shape();
+    for (size_t i = HomeOf(key.Hash, mask_); slots_[i] != 0; i = (i + 1) & mask_) {
+        if ((slots_[i] & ~IndexMask) != TagOf(key.Hash)) continue;
+        const Entry& e = entries_[(slots_[i] & IndexMask) - 1];
+        if (e.Shape == shape && TextOf(e) == key.Text) return &e.Encoding;
+    }
+    return nullptr;
 }
 
 void TEncodingCache::Reserve(size_t records) {
@@ -35,19 +35,18 @@ void TEncodingCache::Reserve(size_t records) {
     // at least 3 in 16 of them as entries before the first growth.
     size_t slots = MinSlots;
     while (4 * slots < records && slots < MaxSlots) slots *= 2;
-    if (slots > slots_.size()) slots_.assign(slots, 0);
+    if (slots > slots_.size()) SizeSlots(slots);
 }
 
 void TEncodingCache::Add(const TEncodingKey& key, const TCachedEncoding& encoding) {
     static_assert(Capacity <= IndexMask, "an entry number fits below a slot's tag");
-    if (entries_.size() == entries_.capacity() || key.Text.size() > UINT32_MAX) return;
+    if (entries_.size() == entries_.capacity() || key.Text.size() > MaxText) return;
     Entry e;
     e.Encoding = encoding;
-    e.Row = key.Row;
-    e.TextLength = static_cast<uint32_t>(key.Text.size());
-    e.XmegaFamily = key.XmegaFamily;
+    e.Shape = key.Shape();
     if (key.Text.size() <= InlineText) {
-        std::memcpy(e.Text, key.Text.data(), key.Text.size());
+        static_assert(InlineText == 32, "CopyUpTo32 copies an entry's text");
+        CopyUpTo32(e.Text, key.Text.data(), key.Text.size());
     } else {
         if (texts_.size() > UINT32_MAX) return;
         const auto start = static_cast<uint32_t>(texts_.size());
@@ -55,27 +54,31 @@ void TEncodingCache::Add(const TEncodingKey& key, const TCachedEncoding& encodin
         texts_.append(key.Text);
     }
     // The tags keep a crowded probe cheap: slots fill up to three quarters.
-    if (4 * (entries_.size() + 1) > 3 * slots_.size()) Grow(slots_.empty() ? MinSlots : std::min(4 * slots_.size(), MaxSlots));
+    if (4 * (entries_.size() + 1) > 3 * slots_.size()) Grow(std::max(MinSlots, std::min(4 * slots_.size(), MaxSlots)));
     entries_.push_back(e);
     Place(key.Hash, static_cast<uint32_t>(entries_.size()));
 }
 
 // Puts entry number `number` (index + 1) into the first free slot from its home.
 void TEncodingCache::Place(uint32_t hash, uint32_t number) {
-    const size_t mask = slots_.size() - 1;
-    size_t i = HomeOf(hash, mask);
-    while (slots_[i] != 0) i = (i + 1) & mask;
+    size_t i = HomeOf(hash, mask_);
+    while (slots_[i] != 0) i = (i + 1) & mask_;
     slots_[i] = TagOf(hash) | number;
 }
 
 void TEncodingCache::Grow(size_t slots) {
     // Fourfold steps: fewer rehashes, and fewer pages touched by tables
     // thrown away as the cache grows.
-    slots_.assign(slots, 0);
+    SizeSlots(slots);
     for (size_t k = 0; k < entries_.size(); ++k) {
         const Entry& e = entries_[k];
-        Place(TEncodingKey(TextOf(e), e.Row, e.XmegaFamily).Hash, static_cast<uint32_t>(k + 1));
+        Place(TEncodingKey(TextOf(e), e.Row(), e.XmegaFamily()).Hash, static_cast<uint32_t>(k + 1));
     }
+}
+
+void TEncodingCache::SizeSlots(size_t slots) {
+    slots_.assign(slots, 0);
+    mask_ = slots - 1;
 }
 
 }  // namespace vantor

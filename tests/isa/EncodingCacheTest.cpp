@@ -36,7 +36,9 @@ TEST_F(EncodingCache, RepeatedTextIsReplayed) {
 }
 
 TEST_F(EncodingCache, ReplayLeavesWhatTheEncodingLeft) {
-    for (const char* text : {"  LDD R5,Z+3", "NOP"}) {
+    // The last text is too long for a cache entry to hold in itself.
+    const std::string longText = "LDI R16," + std::string(40, ' ') + "5";
+    for (const std::string& text : {std::string("  LDD R5,Z+3"), std::string("NOP"), longText}) {
         TStatement fresh = Record(text);
         ctx->expr.LastSymKind = 'O';
         ASSERT_TRUE(EncodeStatement(*ctx, fresh));
