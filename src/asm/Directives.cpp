@@ -79,23 +79,11 @@ void SubstituteUnitName(Context& ctx) {
     s.LineLen = static_cast<int32_t>(s.LineText.size());
 }
 
-// FindMnemonic takes a terminated name: the word, a view into LineText, is
-// ended in place for the call and then given its character back.
-int MnemonicRow(Context& ctx, std::string_view word) {
-    std::string& line = ctx.scan.LineText;
-    char* const end = &line[0] + (word.data() - line.data()) + word.size();
-    const char kept = *end;
-    *end = '\0';
-    const int row = FindMnemonic(ctx, word.data(), 1);
-    *end = kept;
-    return row;
-}
-
 // Instructions are only recorded here; the address walk encodes them. The
 // mnemonic is looked up before the unit name is put in: `mnemonic` points
 // into LineText.
 void ProcessInstruction(Context& ctx, std::string_view mnemonic) {
-    const int row = MnemonicRow(ctx, mnemonic);
+    const int row = FindMnemonic(ctx, mnemonic);
     SubstituteUnitName(ctx);
     if (row == 0) {
         ReportExpected(ctx, "Mnemonic");

@@ -299,12 +299,7 @@ bool RecordWindowInstruction(Context& ctx, char* cleaned, size_t length) {
     size_t end = 0;
     while (end < length && !IsTokenEnd(static_cast<unsigned char>(cleaned[end]))) ++end;
     if (end == 0) return false;
-    // FindMnemonic takes a terminated name: the byte after it, in the window,
-    // is ended for the call and then given back.
-    const char kept = cleaned[end];
-    cleaned[end] = '\0';
-    const int row = FindMnemonic(ctx, cleaned, 1);
-    cleaned[end] = kept;
+    const int row = FindMnemonic(ctx, std::string_view(cleaned, end));
     if (row == 0) return false;
     ctx.scan.LinePos = static_cast<int32_t>(end) + 1;
     AppendInstructionRecord(ctx, std::string_view(cleaned, length), row);

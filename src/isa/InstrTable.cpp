@@ -2,6 +2,8 @@
 #include "isa/InstrTable.h"
 
 #include <cstring>
+#include <string>
+#include <string_view>
 
 #include "common/Context.h"
 
@@ -273,44 +275,81 @@ int SearchMnemonic(bool xmegaFamily, const char* name, int lower) {
 
 // The search's answers from row 1, for each mnemonic of the table and each
 // device family, in a hash table. Only a mnemonic of the table can be found,
-// so any other name answers 0. Names are packed into 64 bits, a byte a
-// character; a longer name is left to the search.
+// so any other name answers 0. A name of up to 8 characters is keyed by its
+// length and two overlapping reads that hold all of it; a longer name is left
+// to the search.
 class TMnemonicIndex {
 public:
     TMnemonicIndex() {
         for (int row = 1; row <= InstrCount; ++row) {
-            uint64_t key = 0;
-            if (!Pack(InstrTable[row].Mnemonic, key)) continue;
+            const char* const name = InstrTable[row].Mnemonic;
+            const size_t size = ShortLength(name);
+            if (size == 0 || size > 8) continue;
+            const uint64_t key = KeyOf(name, size);
             size_t i = SlotOf(key);
-            while (rows_[i] != 0 && keys_[i] != key) i = (i + 1) % Slots;
+            while (rows_[i] != 0 && !Holds(i, key, size)) i = (i + 1) % Slots;
             if (rows_[i] != 0) continue;  // the twin of a row already there
             keys_[i] = key;
+            sizes_[i] = static_cast<uint8_t>(size);
             rows_[i] = static_cast<uint8_t>(row);
-            found_[i][0] = static_cast<uint8_t>(SearchMnemonic(false, InstrTable[row].Mnemonic, 1));
-            found_[i][1] = static_cast<uint8_t>(SearchMnemonic(true, InstrTable[row].Mnemonic, 1));
+            found_[i][0] = static_cast<uint8_t>(SearchMnemonic(false, name, 1));
+            found_[i][1] = static_cast<uint8_t>(SearchMnemonic(true, name, 1));
         }
     }
 
     int FromRowOne(bool xmegaFamily, const char* name) const {
-        uint64_t key = 0;
-        if (!Pack(name, key)) return SearchMnemonic(xmegaFamily, name, 1);
-        for (size_t i = SlotOf(key); rows_[i] != 0; i = (i + 1) % Slots) {
-            if (keys_[i] == key) return found_[i][xmegaFamily ? 1 : 0];
-        }
-        return 0;
+        const size_t size = ShortLength(name);
+        if (size > 8) return SearchMnemonic(xmegaFamily, name, 1);
+        const int row = size == 0 ? -1 : Find(xmegaFamily, name, size);
+        return row >= 0 ? row : 0;
+    }
+
+    // FromRowOne on a name of known length, which need not be terminated, for
+    // a mnemonic of the table; -1 for any other name, which only the
+    // terminated form can answer (it stops at a 0 inside the name).
+    int FromView(bool xmegaFamily, std::string_view name) const {
+        if (name.size() - 1 > 7) return -1;
+        return Find(xmegaFamily, name.data(), name.size());
     }
 
 private:
     static constexpr size_t Slots = 512;  // for the table's 122 mnemonics: few collisions
-    static bool Pack(const char* name, uint64_t& key) {
-        for (int n = 0; name[n] != '\0'; ++n) {
-            if (n == 8) return false;
-            key = key << 8 | static_cast<unsigned char>(name[n]);
+
+    // The length of a terminated name, counted up to 9: more is left to the search.
+    static size_t ShortLength(const char* name) {
+        size_t n = 0;
+        while (n < 9 && name[n] != '\0') ++n;
+        return n;
+    }
+    // 1 to 8 characters: with the length, the key holds the whole name.
+    static uint64_t KeyOf(const char* p, size_t n) {
+        if (n >= 4) {
+            uint32_t first, last;
+            std::memcpy(&first, p, sizeof first);
+            std::memcpy(&last, p + n - 4, sizeof last);
+            return first | static_cast<uint64_t>(last) << 32;
         }
-        return true;
+        if (n >= 2) {
+            uint16_t first, last;
+            std::memcpy(&first, p, sizeof first);
+            std::memcpy(&last, p + n - 2, sizeof last);
+            return first | static_cast<uint64_t>(last) << 16;
+        }
+        return static_cast<unsigned char>(p[0]);
     }
     static size_t SlotOf(uint64_t key) { return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 55); }
+    bool Holds(size_t i, uint64_t key, size_t size) const { return keys_[i] == key && sizes_[i] == size; }
+    // The answer for a name of 1 to 8 characters; -1 when it is no mnemonic of the table.
+    int Find(bool xmegaFamily, const char* p, size_t size) const {
+        const uint64_t key = KeyOf(p, size);
+        for (size_t i = SlotOf(key); rows_[i] != 0; i = (i + 1) % Slots) {
+            if (Holds(i, key, size)) return found_[i][xmegaFamily ? 1 : 0];
+        }
+        return -1;
+    }
+
     uint64_t keys_[Slots] = {};
+    uint8_t sizes_[Slots] = {};
     uint8_t rows_[Slots] = {};  // first row of the mnemonic in the slot; 0 for a free slot
     uint8_t found_[Slots][2] = {};
 };
@@ -325,6 +364,20 @@ int FindMnemonic(const Context& ctx, const char* name, int lower) {
     const bool xmegaFamily = ctx.layout.XmegaMode || ctx.layout.UpdiMode;
     if (lower != 1) return SearchMnemonic(xmegaFamily, name, lower);
     return kMnemonicIndex.FromRowOne(xmegaFamily, name);
+}
+
+namespace {
+
+// Out of line, so that a lookup the index answers needs no room for the copy.
+[[gnu::noinline]] int FindTerminatedCopy(const Context& ctx, std::string_view name) {
+    return FindMnemonic(ctx, std::string(name).c_str(), 1);
+}
+
+}  // namespace
+
+int FindMnemonic(const Context& ctx, std::string_view name) {
+    const int row = kMnemonicIndex.FromView(ctx.layout.XmegaMode || ctx.layout.UpdiMode, name);
+    return row >= 0 ? row : FindTerminatedCopy(ctx, name);
 }
 
 int WalkPatterns(int number, int from) {

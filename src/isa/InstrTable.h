@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace vantor {
 
@@ -61,6 +62,9 @@ extern const TOperandField OperandFieldTable[FieldCount + 1];
 // Row of InstrTable (1-based) for `name` at or above `lower` that fits the
 // device flags; 0 when there is none.
 int FindMnemonic(const Context& ctx, const char* name, int lower);
+// FindMnemonic from row 1 on a view of the name, which need not be
+// terminated: the row the terminated form gives for the view's text.
+int FindMnemonic(const Context& ctx, std::string_view name);
 // The walks behind FindPattern and FindField.
 int WalkPatterns(int number, int from);
 int WalkFields(int number, int from);

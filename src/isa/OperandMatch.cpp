@@ -132,16 +132,27 @@ const TFieldCode& FieldCode(int row) { return kFieldCodes[static_cast<size_t>(ro
 
 bool IsKeptOperand(int32_t operand) { return static_cast<uint32_t>(operand) < EncoderState::KeptOperands; }
 
-// The bits of a field's formula; those of the small operand values that
-// registers and constants take are kept in ctx.isa.FieldBits once computed,
-// where the formula depends on nothing else.
-int32_t FieldBits(Context& ctx, int row, const TFieldCode& code, int32_t operand) {
+// FieldBits when the bits are not kept yet, or cannot be.
+[[gnu::noinline]] int32_t ComputeFieldBits(Context& ctx, int row, const TFieldCode& code, int32_t operand) {
     if (!code.bitsKept || !IsKeptOperand(operand)) return code.formula.Value(ctx, operand);
     std::vector<int64_t>& table = ctx.isa.FieldBits;
     if (table.empty()) table.assign(static_cast<size_t>((FieldCount + 1) * EncoderState::KeptOperands), EncoderState::Unknown);
     int64_t& bits = table[static_cast<size_t>(row * EncoderState::KeptOperands + operand)];
     if (bits == EncoderState::Unknown) bits = code.formula.Value(ctx, operand);
     return static_cast<int32_t>(bits);
+}
+
+// The bits of a field's formula; those of the small operand values that
+// registers and constants take are kept in ctx.isa.FieldBits once computed,
+// where the formula depends on nothing else. Inline: a kept value, nearly
+// every one, is a table read.
+inline int32_t FieldBits(Context& ctx, int row, const TFieldCode& code, int32_t operand) {
+    const std::vector<int64_t>& table = ctx.isa.FieldBits;
+    if (code.bitsKept && IsKeptOperand(operand) && !table.empty()) {
+        const int64_t bits = table[static_cast<size_t>(row * EncoderState::KeptOperands + operand)];
+        if (bits != EncoderState::Unknown) return static_cast<int32_t>(bits);
+    }
+    return ComputeFieldBits(ctx, row, code, operand);
 }
 
 // All three formulas up front: the table's formulas report nothing, so the
@@ -213,7 +224,8 @@ bool EvaluateOperand(Context& ctx, int64_t& value, TOperandMemo* memo, TOperandM
 }
 
 // MatchFieldOperand for the field in OperandFieldTable row `row`, not 0.
-inline bool MatchFieldRow(Context& ctx, int row, int32_t& bits, TOperandMemo* memo) {
+// Always inline: as a call of its own it costs more than it holds.
+[[gnu::always_inline]] inline bool MatchFieldRow(Context& ctx, int row, int32_t& bits, TOperandMemo* memo) {
     int64_t value = 0;
     TOperandMemo::Entry* entry = nullptr;
     if (!EvaluateOperand(ctx, value, memo, entry)) return false;

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "common/Context.h"
 
@@ -61,6 +63,28 @@ TEST(InstrTable, EveryMnemonicIsFound) {
             if (row.DeviceClass != 0) {
                 EXPECT_EQ(found == i, (row.DeviceClass == 2) == (device == Xmega)) << row.Mnemonic;
             }
+        }
+    }
+}
+
+// The view form answers as the terminated form does for the view's text:
+// also for a 0 inside the name, where the terminated form stops, and for
+// names too long for the index.
+TEST(InstrTable, FindMnemonicOnViews) {
+    using namespace std::string_literals;
+    const std::string names[] = {"LDI"s,     "IN"s,       "ST"s,      "B"s,       "SBIC"s,     "ELPM"s,
+                                 "BRNE2"s,   "XCH"s,      "ldi"s,     ""s,        "LDI\0X"s,   "LD\0"s,
+                                 "\0LD"s,    "IN\0\0"s,   "A\0DC"s,   "ADCADC"s,  "LDILDILD"s, "LDILDILDI"s,
+                                 "SPMSPMSPM"s, "LDIX"s,    "\xBF"s,    "CBI"s};
+    for (Device device : {Classic, Xmega, Updi}) {
+        auto ctx = std::make_unique<Context>();
+        ctx->layout.XmegaMode = device == Xmega;
+        ctx->layout.UpdiMode = device == Updi;
+        for (const std::string& name : names) {
+            // The view lies inside a longer text, so nothing after it may count.
+            const std::string text = name + "MOV";
+            EXPECT_EQ(FindMnemonic(*ctx, std::string_view(text.data(), name.size())), FindMnemonic(*ctx, name.c_str(), 1))
+                << name;
         }
     }
 }
