@@ -17,11 +17,6 @@
 #else
 #include <sys/mman.h>
 #include <unistd.h>
-
-#include <pthread.h>
-
-#include <algorithm>
-#include <atomic>
 #define VANTOR_ISATTY isatty
 #define VANTOR_FILENO fileno
 #endif
@@ -114,12 +109,6 @@ void ReleaseRegion(void* base, std::size_t) {
 }
 
 void PrefaultRegion(void*, std::size_t, std::size_t) {}
-
-struct TBackgroundPrefault::Worker {};
-TBackgroundPrefault::TBackgroundPrefault() = default;
-TBackgroundPrefault::~TBackgroundPrefault() = default;
-void TBackgroundPrefault::Start(void*, std::size_t, std::size_t) {}
-void TBackgroundPrefault::Stop() {}
 #else
 void* ReserveRegion(std::size_t bytes) {
     void* const base = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
@@ -137,46 +126,6 @@ void PrefaultRegion(void* base, std::size_t from, std::size_t to) {
     from = from / page * page;
     to = (to + page - 1) / page * page;
     if (base && to > from) madvise(static_cast<char*>(base) + from, to - from, kPopulateWrite);
-}
-
-// A plain POSIX thread: its routine takes nothing from the heap, so the C
-// library need not set up a heap arena for it.
-struct TBackgroundPrefault::Worker {
-    void* Base;
-    std::size_t From, To;
-    std::atomic<bool> Stopping{false};
-    pthread_t Thread;
-
-    static void* Run(void* argument) {
-        auto* const worker = static_cast<Worker*>(argument);
-        // In steps, so that a stop need not wait for the whole part.
-        constexpr std::size_t kStep = std::size_t{1} << 20;
-        for (std::size_t at = worker->From; at < worker->To && !worker->Stopping.load(std::memory_order_relaxed);
-             at += kStep) {
-            PrefaultRegion(worker->Base, at, std::min(worker->To, at + kStep));
-        }
-        return nullptr;
-    }
-};
-
-TBackgroundPrefault::TBackgroundPrefault() = default;
-
-TBackgroundPrefault::~TBackgroundPrefault() { Stop(); }
-
-void TBackgroundPrefault::Start(void* base, std::size_t from, std::size_t to) {
-    worker_ = std::make_unique<Worker>();
-    worker_->Base = base;
-    worker_->From = from;
-    worker_->To = to;
-    // Without a thread to spare the pages fault in as used.
-    if (pthread_create(&worker_->Thread, nullptr, &Worker::Run, worker_.get()) != 0) worker_.reset();
-}
-
-void TBackgroundPrefault::Stop() {
-    if (!worker_) return;
-    worker_->Stopping.store(true, std::memory_order_relaxed);
-    pthread_join(worker_->Thread, nullptr);
-    worker_.reset();
 }
 #endif
 

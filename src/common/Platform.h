@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <filesystem>
-#include <memory>
 #include <string>
 
 namespace vantor {
@@ -62,26 +61,5 @@ void ReleaseRegion(void* base, std::size_t bytes);
 // around them): one system call instead of a page fault per page for a part
 // the run will surely write. Does nothing where the system cannot do it.
 void PrefaultRegion(void* base, std::size_t from, std::size_t to);
-
-// PrefaultRegion on another thread, for a large part of a region that the run
-// fills from its start: the system clears and maps those pages on the second
-// core while the run goes on, and a page the run reaches first simply faults
-// in. Stop() (also on destruction) must come before the region is released; it
-// ends the backing early when the run is over sooner. Runs on the caller's
-// thread where the system has no such call to make.
-class TBackgroundPrefault {
-public:
-    TBackgroundPrefault();
-    TBackgroundPrefault(const TBackgroundPrefault&) = delete;
-    TBackgroundPrefault& operator=(const TBackgroundPrefault&) = delete;
-    ~TBackgroundPrefault();
-    // Only while stopped.
-    void Start(void* base, std::size_t from, std::size_t to);
-    void Stop();
-
-private:
-    struct Worker;
-    std::unique_ptr<Worker> worker_;
-};
 
 }  // namespace vantor

@@ -50,28 +50,16 @@ public:
     }
     void clear() {
         for (size_t i = size_; i > 0; --i) items_[i - 1].~T();
-        background_.Stop();
         ReleaseRegion(items_, capacity_ * sizeof(T));
         items_ = nullptr;
         size_ = 0;
         backed_ = 0;
     }
-    // Backs the room of the first `count` elements ahead of use, for a table
-    // that will surely grow that far; a large room mostly on another thread,
-    // while the table fills from its start.
+    // Backs the room of the first `count` elements at once, for a table that
+    // will surely grow that far.
     void prefault(size_t count) {
         Reserve();
-        const size_t n = std::min(count, capacity_);
-        if (n <= backed_) return;
-        if ((n - backed_) * sizeof(T) < kBackgroundWorthBytes) {
-            BackTo(n);
-            return;
-        }
-        BackTo(std::min(n, backed_ + kBackgroundHead));
-        // Pages that the table reaches before the other thread fault in as usual.
-        background_.Stop();
-        background_.Start(items_, backed_ * sizeof(T), n * sizeof(T));
-        backed_ = n;
+        BackTo(std::min(count, capacity_));
     }
 
 private:
@@ -79,12 +67,6 @@ private:
     // more than it uses.
     static constexpr size_t kFirstStep = sizeof(T) < 4096 ? 4096 / sizeof(T) : 1;
     static constexpr size_t kLargestStep = (size_t{1} << 20) / sizeof(T) + 1;
-    // Below this, starting a thread costs more than backing the room here.
-    static constexpr size_t kBackgroundWorthBytes = size_t{2} << 20;
-    // The first part of a room backed on another thread is backed here: the
-    // table reaches it before the thread has started, and the two would fault
-    // in the same pages.
-    static constexpr size_t kBackgroundHead = (size_t{256} << 10) / sizeof(T) + 1;
 
     void Back(size_t n) {
         if (n > backed_) BackMore(n);
@@ -108,9 +90,8 @@ private:
 
     T* items_ = nullptr;
     size_t size_ = 0;
-    size_t backed_ = 0;  // elements whose room has been backed with memory, or is being
+    size_t backed_ = 0;  // elements whose room has been backed with memory
     size_t capacity_;
-    TBackgroundPrefault background_;
 };
 
 // The allocator of buffers that are written whole once made, such as the

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <string>
 
 namespace vantor {
@@ -38,21 +37,6 @@ TEST(RegionArray, ElementsStayInPlaceAsTheArrayGrows) {
     EXPECT_EQ(items[2].Text, "initial text longer than a small string");
     items.clear();
     EXPECT_EQ(Counted::Live, 0);
-}
-
-// A large room is backed on another thread: a clear must wait for it, and a
-// table growing past the room keeps being backed ahead of it.
-TEST(RegionArray, LargeRoomBackedAheadStaysUsable) {
-    constexpr size_t kCount = size_t{6} << 20;
-    TRegionArray<uint64_t> items(kCount);
-    items.prefault(kCount / 2);
-    items.clear();  // while the backing may still be under way
-    items.prefault(kCount / 4);
-    items.grow_to(kCount);
-    for (size_t i = 0; i < kCount; i += 1000) items[i] = i;
-    for (size_t i = 0; i < kCount; i += 1000) ASSERT_EQ(items[i], i);
-    EXPECT_EQ(items[kCount - 1], 0u);
-    items.clear();
 }
 
 }  // namespace
