@@ -137,7 +137,8 @@ public:
         std::memcpy(&n, raw_ + 8, sizeof n);
         return n;
     }
-    bool empty() const { return size() == 0; }
+    // Only an inline text can be empty: a text outside is longer than 15.
+    bool empty() const { return raw_[15] == 15; }
     const char* data() const { return IsOutside() ? OutsideData() : raw_; }
     const char* c_str() const { return data(); }
     char operator[](size_t i) const { return data()[i]; }
