@@ -104,38 +104,49 @@ void FinishOperands(Context& ctx, TStatement& r, int32_t number, TWalkMode mode)
 // can change, and a size that did not change moves nothing behind it.
 bool IsFinishedInstruction(const TStatement& r) { return r.Kind == 'O' && r.Operands.empty(); }
 
-// Steps A and B for a finished instruction; true when its address changed.
-bool PlaceFinishedInstruction(Context& ctx, TStatement& r) {
-    auto& lay = ctx.layout;
-    const int32_t oldAddress = r.Address;
-    lay.LocCounter = AlignWord(ctx, lay.LocCounter);
-    r.Address = lay.LocCounter;
-    return r.Address != oldAddress;
-}
-
 // One walk over the records 1 to StatementCount (the free record after the
 // last gets the final counter). Gives the source line of the first record
 // whose address or size changed, or 0 when none did.
 int32_t WalkRecords(Context& ctx, TWalkMode mode) {
     auto& lay = ctx.layout;
     lay.ByteMode = false;
-    lay.LocCounter = 0;
-    ctx.pass2.PrevAddress = 0;
     ctx.scan.InPassTwo = true;
     auto& settled = ctx.pass2.Settled;
     if (mode == TWalkMode::Settle) settled.clear();
     ctx.pass2.SettledTaken = 0;
     int32_t firstMoved = 0;
     bool moved = false;
+    // The counter and the address before it live here while a run of finished
+    // instructions passes (nearly every record), and meet the context only
+    // around the other records, which read and move them.
+    int32_t counter = 0, prevAddress = 0;
+    bool finishedMoved = false;
     for (int32_t i = 1; i <= ctx.stmt.StatementCount; ++i) {
         TStatement& r = ctx.stmt.StatementTable[i];
         if (IsFinishedInstruction(r)) {
-            // Its address is all that can change, and only labels and sizes move later records.
-            if (PlaceFinishedInstruction(ctx, r) && mode == TWalkMode::Final) settled.clear();
-            ctx.pass2.PrevAddress = lay.LocCounter;
-            lay.LocCounter = AdvancedCounter(lay.LocCounter, r.Size);
+            // Its address is all that can change, and only labels and sizes move
+            // later records. The records before the free one lie in one block.
+            const uint32_t alignUp = lay.ByteMode ? 0u : 1u;
+            const int32_t lastMade = ctx.stmt.StatementCount - 1;
+            uint32_t next = static_cast<uint32_t>(counter), address = 0;
+            TStatement* p = &r;
+            for (;;) {
+                address = (next + alignUp) & ~alignUp;
+                finishedMoved |= p->Address != static_cast<int32_t>(address);
+                p->Address = static_cast<int32_t>(address);
+                next = address + static_cast<uint32_t>(p->Size);  // wraps like the 32-bit counter
+                if (i >= lastMade || !IsFinishedInstruction(p[1])) break;
+                ++p;
+                ++i;
+            }
+            prevAddress = static_cast<int32_t>(address);
+            counter = static_cast<int32_t>(next);
             continue;
         }
+        lay.LocCounter = counter;
+        ctx.pass2.PrevAddress = prevAddress;
+        if (finishedMoved && mode == TWalkMode::Final) settled.clear();
+        finishedMoved = false;
         const int32_t oldAddress = r.Address, oldSize = r.Size;
         const int64_t oldValue = r.Value;
         const char oldKind = r.Kind;
@@ -155,9 +166,12 @@ int32_t WalkRecords(Context& ctx, TWalkMode mode) {
             moved = true;
             firstMoved = r.SrcLine > 0 ? r.SrcLine : 1;
         }
-        ctx.pass2.PrevAddress = lay.LocCounter;
+        prevAddress = lay.LocCounter;
         if (r.Kind != 'T') AdvanceLocCounter(ctx, r.Size);  // a trap table's Size counts slots
+        counter = lay.LocCounter;
     }
+    lay.LocCounter = counter;
+    ctx.pass2.PrevAddress = prevAddress;
     return firstMoved;
 }
 
