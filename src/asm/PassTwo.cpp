@@ -100,9 +100,10 @@ void FinishOperands(Context& ctx, TStatement& r, int32_t number, TWalkMode mode)
     }
 }
 
-// An instruction that pass one finished, nearly every record: only its place
-// can change, and a size that did not change moves nothing behind it.
-bool IsFinishedInstruction(const TStatement& r) { return r.Kind == 'O' && r.Operands.empty(); }
+// A record that pass two only places, nearly every record: a label, or an
+// instruction that pass one finished (only its place can change, and a size
+// that did not change moves nothing behind it).
+bool IsPlacedOnly(const TStatement& r) { return (r.Kind == 'O' || r.Kind == 'L') && r.Operands.empty(); }
 
 // One walk over the records 1 to StatementCount (the free record after the
 // last gets the final counter). Gives the source line of the first record
@@ -116,26 +117,33 @@ int32_t WalkRecords(Context& ctx, TWalkMode mode) {
     ctx.pass2.SettledTaken = 0;
     int32_t firstMoved = 0;
     bool moved = false;
-    // The counter and the address before it live here while a run of finished
-    // instructions passes (nearly every record), and meet the context only
-    // around the other records, which read and move them.
+    // The counter and the address before it live here while a run of records
+    // that are only placed passes, and meet the context only around the other
+    // records, which read and move them.
     int32_t counter = 0, prevAddress = 0;
-    bool finishedMoved = false;
+    bool placedMoved = false;
     for (int32_t i = 1; i <= ctx.stmt.StatementCount; ++i) {
         TStatement& r = ctx.stmt.StatementTable[i];
-        if (IsFinishedInstruction(r)) {
-            // Its address is all that can change, and only labels and sizes move
-            // later records. The records before the free one lie in one block.
+        if (IsPlacedOnly(r)) {
+            // Its address is all that can change. The records before the free
+            // one lie in one block.
             const uint32_t alignUp = lay.ByteMode ? 0u : 1u;
             const int32_t lastMade = ctx.stmt.StatementCount - 1;
             uint32_t next = static_cast<uint32_t>(counter), address = 0;
             TStatement* p = &r;
             for (;;) {
                 address = (next + alignUp) & ~alignUp;
-                finishedMoved |= p->Address != static_cast<int32_t>(address);
+                if (p->Address != static_cast<int32_t>(address)) {
+                    placedMoved = true;
+                    // References see a label's address.
+                    if (p->Kind == 'L' && !moved) {
+                        moved = true;
+                        firstMoved = p->SrcLine > 0 ? p->SrcLine : 1;
+                    }
+                }
                 p->Address = static_cast<int32_t>(address);
                 next = address + static_cast<uint32_t>(p->Size);  // wraps like the 32-bit counter
-                if (i >= lastMade || !IsFinishedInstruction(p[1])) break;
+                if (i >= lastMade || !IsPlacedOnly(p[1])) break;
                 ++p;
                 ++i;
             }
@@ -145,8 +153,8 @@ int32_t WalkRecords(Context& ctx, TWalkMode mode) {
         }
         lay.LocCounter = counter;
         ctx.pass2.PrevAddress = prevAddress;
-        if (finishedMoved && mode == TWalkMode::Final) settled.clear();
-        finishedMoved = false;
+        if (placedMoved && mode == TWalkMode::Final) settled.clear();
+        placedMoved = false;
         const int32_t oldAddress = r.Address, oldSize = r.Size;
         const int64_t oldValue = r.Value;
         const char oldKind = r.Kind;

@@ -59,13 +59,13 @@ std::string Trimmed(const std::string& text) {
 // Whether the evaluator could report something on this operand text: only a
 // "NOTB" or a named operator (blank, word, blank) without an operand token
 // after it does. A settling walk reports nothing, so the final walk encodes
-// such a text again.
+// such a text again. One scan looks for both.
 bool MayReport(std::string_view operands) {
-    if (operands.find("NOTB") != std::string_view::npos) return true;
     const auto upper = [](unsigned char c) { return c >= 'A' && c <= 'Z'; };
     const auto word = [&](unsigned char c) { return upper(c) || (c >= '0' && c <= '9'); };
     const size_t n = operands.size();
     for (size_t i = 0; i + 1 < n; ++i) {
+        if (operands[i] == 'N' && operands.substr(i, 4) == "NOTB") return true;
         if (operands[i] != ' ' || !upper(operands[i + 1])) continue;
         size_t j = i + 2;
         while (j < n && word(operands[j])) ++j;
