@@ -256,6 +256,7 @@ TEST(PassTwo, AddressesThatNeverSettleAreReported) {
     const std::string errors = run.Errors();
     EXPECT_EQ(run.ctx.err.ErrorCount, 1);
     EXPECT_NE(errors.find("do not settle"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("t.asm 3,"), std::string::npos) << errors;  // the label that still moves
     EXPECT_FALSE(run.aborted);
 }
 
