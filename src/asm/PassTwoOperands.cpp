@@ -67,8 +67,14 @@ bool MayReport(std::string_view operands) {
     for (size_t i = 0; i + 1 < n; ++i) {
         if (operands[i] == 'N' && operands.substr(i, 4) == "NOTB") return true;
         if (operands[i] != ' ' || !upper(operands[i + 1])) continue;
-        size_t j = i + 2;
-        while (j < n && word(operands[j])) ++j;
+        // No blank is in the word after it, and a "NOTB" in it is looked for
+        // here: the scan goes on after the word.
+        size_t j = i + 1;
+        while (j < n && word(operands[j])) {
+            if (operands[j] == 'N' && operands.substr(j, 4) == "NOTB") return true;
+            ++j;
+        }
+        i = j - 1;
         if (j == n || operands[j] != ' ') continue;
         while (j < n && IsBlank(operands[j])) ++j;
         // A token start that is not empty: anything but an end, a token end or a 191 byte.
