@@ -175,7 +175,8 @@ int32_t WalkRecords(Context& ctx, TWalkMode mode) {
             firstMoved = r.SrcLine > 0 ? r.SrcLine : 1;
         }
         prevAddress = lay.LocCounter;
-        if (r.Kind != 'T') AdvanceLocCounter(ctx, r.Size);  // a trap table's Size counts slots
+        // A trap table's Size counts slots.
+        if (r.Kind != 'T') lay.LocCounter = AdvancedCounter(lay.LocCounter, r.Size);
         counter = lay.LocCounter;
     }
     lay.LocCounter = counter;
