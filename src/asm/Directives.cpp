@@ -6,10 +6,8 @@
 
 #include "asm/DirectiveHandlers.h"
 #include "asm/Scanner.h"
-#include "asm/StatementFill.h"
 #include "common/Context.h"
 #include "common/Errout.h"
-#include "isa/EncodingCache.h"
 #include "isa/InstrTable.h"
 
 namespace vantor {
@@ -93,16 +91,6 @@ void ProcessInstruction(Context& ctx, std::string_view mnemonic) {
 }
 
 }  // namespace
-
-void AppendInstructionRecord(Context& ctx, std::string_view text, int row) {
-    TStatement& r = NewStatement(ctx);
-    r.Kind = 'O';
-    r.Operands.assign(text, ctx.stmt.RecordTexts);
-    r.InstrIndex = row;
-    // Made while the text is at hand, for the address walk.
-    r.Address = static_cast<int32_t>(EncodingTextHash(text, row));
-    CommitStatement(ctx);
-}
 
 void ProcessStatement(Context& ctx) {
     const std::string_view word = NextTokenView(ctx);

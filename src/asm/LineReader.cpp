@@ -58,14 +58,20 @@ struct LineMarks {
 // the Plain form for a plain character, 0 for the line end LF, 2 for a colon,
 // 3 for a semicolon and 1 for any other. There a CR is plain: kept inside a
 // line, as the clean-up keeps it, and cut off at the line's end with the
-// other controls, as a CR LF's CR is.
+// other controls, as a CR LF's CR is. InFirstWord is InWindow with 4 for the
+// plain characters that end a token, so that the clean-up of a line's start
+// also finds the end of its first word. Leading marks the controls that come
+// before a line's text: those below code 33 but the line end LF.
 constexpr uint16_t kPlainInWindow = 0x100;
 constexpr uint16_t kColonInWindow = 2;
 constexpr uint16_t kSemicolonInWindow = 3;
+constexpr uint16_t kWordEndInWindow = 4;
 struct LineCharTable {
     bool Mark[256] = {};
     char Plain[256] = {};
     uint16_t InWindow[256] = {};
+    uint16_t InFirstWord[256] = {};
+    bool Leading[256] = {};
     constexpr LineCharTable() {
         for (int c = 1; c < 256; ++c) Plain[c] = static_cast<char>(c);
         for (int c = 'a'; c <= 'z'; ++c) Plain[c] = static_cast<char>(c - 'a' + 'A');
@@ -85,6 +91,8 @@ struct LineCharTable {
             } else {
                 InWindow[c] = c == '\n' ? 0 : c == ':' ? kColonInWindow : c == ';' ? kSemicolonInWindow : 1;
             }
+            InFirstWord[c] = InWindow[c] >= kPlainInWindow && kTokenEnds.Ends[c] ? kWordEndInWindow : InWindow[c];
+            Leading[c] = c < 33 && c != '\n';
         }
     }
 };
@@ -210,14 +218,15 @@ int TakeSourceLine(ScannerState& s, std::string_view raw) {
     return ClassOfCutLine(raw.substr(0, begin + cut), colon);
 }
 
-// Cleans the plain characters from `end` on in place; the InWindow code of
-// the first other one, where `end` is left. Four characters a round: the
-// loop's own steps cost about as much as the cleaning of one character.
-[[gnu::always_inline]] inline uint16_t CleanPlainRun(char*& end) {
+// Cleans the plain characters from `end` on in place; the code in `codes`
+// (InWindow or InFirstWord) of the first other one, where `end` is left. Four
+// characters a round: the loop's own steps cost about as much as the cleaning
+// of one character.
+[[gnu::always_inline]] inline uint16_t CleanPlainRun(char*& end, const uint16_t (&codes)[256]) {
     char* p = end;
     uint16_t code;
-    const auto plain = [&code](char c) {
-        code = kLineChars.InWindow[static_cast<unsigned char>(c)];
+    const auto plain = [&code, &codes](char c) {
+        code = codes[static_cast<unsigned char>(c)];
         return code >= kPlainInWindow;
     };
     for (;; p += 4) {
@@ -239,6 +248,15 @@ constexpr int kNotPlain = -2;
 // Stands for a window line that RecordWindowInstruction has recorded.
 constexpr int kRecorded = -3;
 
+// A line that TakeWindowLine has cleaned in the window: its text without
+// the leading and trailing controls, and the length of its first word (the
+// characters up to the first that ends a token).
+struct WindowLine {
+    char* Text = nullptr;
+    size_t Length = 0;
+    size_t FirstWord = 0;
+};
+
 // TakeSourceLine for the next line of the reader's window, found and cleaned
 // in one pass over its bytes, in place, with no separate search for its end:
 // a line whose characters are all plain but for one colon (a label's) and a
@@ -247,17 +265,23 @@ constexpr int kRecorded = -3;
 // LineText or RecordWindowInstruction. kNotPlain, with the line still
 // unread, for any other; its plain start is then already in its cleaned form,
 // which the clean-up leaves as it is.
-int TakeWindowLine(ScannerState& s, SourceReader& reader, char*& cleaned, size_t& length) {
+int TakeWindowLine(ScannerState& s, SourceReader& reader, WindowLine& cleaned) {
     char* const line = reader.Unread();
     if (line == nullptr) return kNotPlain;
     char* begin = line;
-    while (static_cast<unsigned char>(*begin) < 33 && *begin != '\n') ++begin;
+    while (kLineChars.Leading[static_cast<unsigned char>(*begin)]) ++begin;
     char* end = begin;
-    uint16_t code = CleanPlainRun(end);
+    uint16_t code = CleanPlainRun(end, kLineChars.InFirstWord);
+    const char* const wordEnd = end;
+    if (code == kWordEndInWindow) {
+        *end = static_cast<char>(kLineChars.InWindow[static_cast<unsigned char>(*end)]);
+        ++end;
+        code = CleanPlainRun(end, kLineChars.InWindow);
+    }
     const char* colon = nullptr;
     if (code == kColonInWindow) {
         colon = end++;
-        code = CleanPlainRun(end);
+        code = CleanPlainRun(end, kLineChars.InWindow);
     }
     const char* const stop = reader.UnreadEnd();
     const char* cut = end;
@@ -271,14 +295,20 @@ int TakeWindowLine(ScannerState& s, SourceReader& reader, char*& cleaned, size_t
     }
     // Not a line end: a mark, a quote, a second colon, or the stop byte.
     if (code != 0 || end == stop) return kNotPlain;
-    while (cut > begin && static_cast<unsigned char>(cut[-1]) < 33) --cut;
-    cleaned = begin;
-    length = static_cast<size_t>(cut - begin);
+    // The line's first character, 33 or above, stops the trim.
+    if (cut > begin) {
+        while (static_cast<unsigned char>(cut[-1]) < 33) --cut;
+    }
+    cleaned.Text = begin;
+    cleaned.Length = static_cast<size_t>(cut - begin);
+    // The first word stops at the line end too: the controls before it are
+    // no token ends.
+    cleaned.FirstWord = std::min(static_cast<size_t>(wordEnd - begin), cleaned.Length);
     reader.SkipLine(static_cast<size_t>(end - line) + 1);
     s.MayHoldPercent = false;
-    s.LineLen = static_cast<int32_t>(length);
+    s.LineLen = static_cast<int32_t>(cleaned.Length);
     s.LinePos = 1;
-    if (length == 0) return LineIgnore;
+    if (cleaned.Length == 0) return LineIgnore;
     if (colon != nullptr) {
         return ClassOfCutLine(std::string_view(line, static_cast<size_t>(cut - line)), static_cast<size_t>(colon - line));
     }
@@ -291,18 +321,16 @@ int TakeWindowLine(ScannerState& s, SourceReader& reader, char*& cleaned, size_t
 // ProcessStatement for a statement line that TakeWindowLine has cleaned, when
 // it is an instruction with a known mnemonic: recorded from the window, with
 // no copy into LineText; LinePos and LineLen are left as ProcessStatement
-// leaves them. False, with nothing done, for any other line (a directive, a
-// token that NextTokenView reads the long way, an unknown mnemonic).
-bool RecordWindowInstruction(Context& ctx, char* cleaned, size_t length) {
-    const auto first = static_cast<unsigned char>(cleaned[0]);
-    if (first == '.' || kTokenEnds.SlowStart[first]) return false;
-    size_t end = 0;
-    while (end < length && !IsTokenEnd(static_cast<unsigned char>(cleaned[end]))) ++end;
-    if (end == 0) return false;
-    const int row = FindMnemonic(ctx, std::string_view(cleaned, end));
+// leaves them. False, with nothing done, for any other line (a token that
+// NextTokenView reads the long way, an unknown mnemonic). A directive's "."
+// is not plain: TakeWindowLine never takes its line.
+bool RecordWindowInstruction(Context& ctx, const WindowLine& line) {
+    const auto first = static_cast<unsigned char>(line.Text[0]);
+    if (kTokenEnds.SlowStart[first] || line.FirstWord == 0) return false;
+    const int row = FindMnemonic(ctx, std::string_view(line.Text, line.FirstWord));
     if (row == 0) return false;
-    ctx.scan.LinePos = static_cast<int32_t>(end) + 1;
-    AppendInstructionRecord(ctx, std::string_view(cleaned, length), row);
+    ctx.scan.LinePos = static_cast<int32_t>(line.FirstWord) + 1;
+    AppendInstructionRecord(ctx, std::string_view(line.Text, line.Length), row);
     return true;
 }
 
@@ -329,16 +357,15 @@ void ReadSourceLines(Context& ctx) {
     std::string_view raw;
     bool lastRecorded = false;
     while (!s.EndSeen) {
-        char* cleaned = nullptr;
-        size_t length = 0;
-        int lineClass = TakeWindowLine(s, ctx.app.SourceFile, cleaned, length);
+        WindowLine cleaned;
+        int lineClass = TakeWindowLine(s, ctx.app.SourceFile, cleaned);
         if (lineClass == kNotPlain) {
             if (!ctx.app.SourceFile.NextLine(raw)) break;
             lineClass = TakeSourceLine(s, raw);
-        } else if (lineClass == LineStatement && RecordWindowInstruction(ctx, cleaned, length)) {
+        } else if (lineClass == LineStatement && RecordWindowInstruction(ctx, cleaned)) {
             lineClass = kRecorded;
         } else {
-            AssignText(s.LineText, std::string_view(cleaned, length));
+            AssignText(s.LineText, std::string_view(cleaned.Text, cleaned.Length));
         }
         lastRecorded = lineClass == kRecorded;
         switch (lineClass) {

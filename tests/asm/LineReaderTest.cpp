@@ -156,9 +156,13 @@ TEST(LineReader, PlainLineAcrossTheWindowEnd) {
 
 // The window path records most instructions without LineText; the last line
 // must still be left in the scanner as the general path leaves it, which a
-// "." in a comment calls in.
+// "." in a comment calls in. LinePos is after the mnemonic, which the window
+// path finds while it cleans: it ends at any token end or at the line's end.
 TEST(LineReader, LastLineStaysInTheScanner) {
-    const std::string_view lines[] = {"\tlsl r14", "\tnop", "\tfoo r1", "\t.byte 1", "lab:\tnop", "\t,x"};
+    const std::string_view lines[] = {
+        "\tlsl r14", "\tnop", "\tfoo r1", "\t.byte 1", "lab:\tnop", "\t,x", "\tlsl,r14", "\tror(r14)",
+        "\tlsl+r14", "\tlsl-r14", "\tnop;", "\tnop\x01", "\tlsl\x01r14", "\tlsl\tr14\x01\t", "\t\xBFnop",
+    };
     for (const std::string_view line : lines) {
         FrontEndRun a = test::ReadFrontEnd("\tnop\n" + std::string(line) + "\n");
         FrontEndRun b = test::ReadFrontEnd("\tnop\n" + std::string(line) + " ;.\n");
