@@ -84,9 +84,14 @@ bool Fits(int64_t value) {
 
 }  // namespace
 
-bool RecordEncoding(const Context& ctx, const TStatement& r, size_t textLength, bool evaluated, TCachedEncoding& e) {
-    const auto operandStart = static_cast<int64_t>(textLength - EncodedOperandText(ctx).size());
-    const auto mnemonicLength = static_cast<int64_t>(EncodedMnemonic(ctx).size());
+namespace {
+
+// RecordEncoding with the lengths of the texts that the encoding left.
+[[gnu::always_inline]] inline bool RecordWithTexts(const Context& ctx, const TStatement& r, size_t textLength,
+                                                   size_t operandLength, size_t mnemonicSize, bool evaluated,
+                                                   TCachedEncoding& e) {
+    const auto operandStart = static_cast<int64_t>(textLength - operandLength);
+    const auto mnemonicLength = static_cast<int64_t>(mnemonicSize);
     if (!Fits<uint16_t>(operandStart) || !Fits<uint16_t>(ctx.scan.LinePos) || !Fits<uint8_t>(r.Size) ||
         !Fits<uint8_t>(mnemonicLength)) {
         return false;
@@ -101,6 +106,13 @@ bool RecordEncoding(const Context& ctx, const TStatement& r, size_t textLength, 
     e.SetsLastSymKind = evaluated;
     e.LastSymKind = ctx.expr.LastSymKind;
     return true;
+}
+
+}  // namespace
+
+bool RecordEncoding(const Context& ctx, const TStatement& r, size_t textLength, bool evaluated, TCachedEncoding& e) {
+    return RecordWithTexts(ctx, r, textLength, EncodedOperandText(ctx).size(), EncodedMnemonic(ctx).size(), evaluated,
+                           e);
 }
 
 namespace {
@@ -144,7 +156,7 @@ void ReplayEncoding(Context& ctx, TStatement& r, const TCachedEncoding& e) {
     } else {
         held.Source = TReplayedText::TSource::Encoder;
         AssignText(ctx.scan.LineText, std::string_view(text + operandStart, r.Operands.size() - operandStart));
-        AssignText(ctx.isa.CurrentMnemonic, std::string_view(text + mnemonicStart, e.MnemonicLength));
+        ctx.isa.CurrentMnemonic.assign(std::string_view(text + mnemonicStart, e.MnemonicLength));
     }
     ReplayFields(ctx, r, e, r.Operands.size());
 }
@@ -158,7 +170,7 @@ std::string_view EncodedMnemonic(const Context& ctx) {
             return std::string_view(ctx.isa.Cache.KeyTextOf(e).data() + e.OperandStart - e.MnemonicLength,
                                     e.MnemonicLength);
         }
-        default: return ctx.isa.CurrentMnemonic;
+        default: return ctx.isa.CurrentMnemonic.view();
     }
 }
 
@@ -211,7 +223,9 @@ namespace {
     if (!addressUsed && before.ReadOnlyTheKey(ctx)) {
         const bool evaluated = ctx.isa.OperandEvaluations != before.evaluations;
         TCachedEncoding e;
-        if (RecordEncoding(ctx, r, r.Operands.size(), evaluated, e)) {
+        // A fresh encoding leaves its texts where the encoder reads them.
+        if (RecordWithTexts(ctx, r, r.Operands.size(), ctx.scan.LineText.size(), ctx.isa.CurrentMnemonic.size(),
+                            evaluated, e)) {
             TEncodingCache& cache = ctx.isa.Cache;
             if (cache.Empty()) cache.Reserve(static_cast<size_t>(ctx.stmt.StatementCount));
             cache.Add(key, e);

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "asm/RecordText.h"
 #include "asm/Scanner.h"
 #include "common/Context.h"
 #include "isa/InstrTable.h"
@@ -177,12 +178,33 @@ bool EncodePlanned(Context& ctx, const TRowPlan& plan, int64_t& Value, int32_t& 
     return true;
 }
 
-bool IsLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+// AssignText for the operands of a record's text, which never lies in
+// LineText: a longer text than LineText is appended to the emptied string,
+// without the checks for a text inside it.
+void SetOperandText(std::string& line, std::string_view text) {
+    if (text.size() <= 16 && text.size() <= line.size()) {
+        MoveShortText(&line[0], text.data(), text.size());
+        line.erase(text.size());
+        return;
+    }
+    line.clear();
+    line.append(text.data(), text.size());
+}
+
+// The letters as a table over all 256 codes, 0 not among them: the scan of a
+// mnemonic stops at the text's terminator without a bound check.
+struct LetterTable {
+    bool Is[256] = {};
+    constexpr LetterTable() {
+        for (int c = 0; c < 256; ++c) Is[c] = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    }
+};
+constexpr LetterTable kLetters;
 
 // EncodeInstruction once the mnemonic is in CurrentMnemonic and off the line.
 bool EncodeOperands(Context& ctx, int64_t& Value, int32_t& Extra, int32_t& Size, int32_t InstrIndex) {
     ctx.isa.Replayed.Source = TReplayedText::TSource::Encoder;  // the mnemonic and the text are where they are read
-    const std::string& token = ctx.isa.CurrentMnemonic;
+    const TRecordText& token = ctx.isa.CurrentMnemonic;
     int row = InstrIndex >= 1 ? InstrIndex : FindMnemonic(ctx, token.c_str(), 1);
     if (row < 1 || row > InstrCount) return false;
     TOperandMemo memo;
@@ -212,7 +234,7 @@ bool EncodeOperands(Context& ctx, int64_t& Value, int32_t& Extra, int32_t& Size,
 
 bool EncodeInstruction(Context& ctx, int64_t& Value, int32_t& Extra, int32_t& Size, int32_t InstrIndex) {
     auto& scan = ctx.scan;
-    NextToken(ctx, ctx.isa.CurrentMnemonic);
+    ctx.isa.CurrentMnemonic.assign(NextTokenView(ctx));
     // The operand text starts at position 1 from here on.
     scan.LineText.erase(0, static_cast<size_t>(scan.LinePos - 1));
     scan.LineLen = static_cast<int32_t>(scan.LineText.size());
@@ -221,21 +243,23 @@ bool EncodeInstruction(Context& ctx, int64_t& Value, int32_t& Extra, int32_t& Si
 
 bool EncodeInstructionText(Context& ctx, std::string_view text, int64_t& Value, int32_t& Extra, int32_t& Size,
                            int32_t InstrIndex) {
+    // The terminator after the text ends both scans: it is neither a blank nor a letter.
+    const char* const chars = text.data();
     size_t first = 0;
-    while (first < text.size() && IsBlank(static_cast<unsigned char>(text[first]))) ++first;
+    while (IsBlank(static_cast<unsigned char>(chars[first]))) ++first;
     // A mnemonic of letters, as the table's are, that ends where NextToken would
     // end it; any other text takes the general route.
     size_t end = first;
-    while (end < text.size() && IsLetter(static_cast<unsigned char>(text[end]))) ++end;
-    if (end == first || (end < text.size() && !IsTokenEnd(static_cast<unsigned char>(text[end])))) {
+    while (kLetters.Is[static_cast<unsigned char>(chars[end])]) ++end;
+    if (end == first || (end != text.size() && !IsTokenEnd(static_cast<unsigned char>(chars[end])))) {
         SetLine(ctx, text);
         SkipBlanks(ctx);
         return EncodeInstruction(ctx, Value, Extra, Size, InstrIndex);
     }
     // Where the line, split by EncodeInstruction, would leave the scanner; the
     // operands are copied once instead of with the whole line and moved down.
-    AssignText(ctx.isa.CurrentMnemonic, text.substr(first, end - first));
-    AssignText(ctx.scan.LineText, text.substr(end));
+    ctx.isa.CurrentMnemonic.assign(text.substr(first, end - first));
+    SetOperandText(ctx.scan.LineText, text.substr(end));
     ctx.scan.LineLen = static_cast<int32_t>(ctx.scan.LineText.size());
     ctx.scan.LinePos = static_cast<int32_t>(end) + 1;
     return EncodeOperands(ctx, Value, Extra, Size, InstrIndex);

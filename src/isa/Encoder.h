@@ -21,6 +21,8 @@ struct TStatement;
 // and read it after to learn whether an operand used an address.
 bool EncodeInstruction(Context& ctx, int64_t& Value, int32_t& Extra, int32_t& Size, int32_t InstrIndex);
 // EncodeInstruction with `text` as the line (SetLine and SkipBlanks first), to the same end.
+// A 0 must follow the text (a record's text, a string's), and the text must
+// not lie in LineText.
 bool EncodeInstructionText(Context& ctx, std::string_view text, int64_t& Value, int32_t& Extra, int32_t& Size,
                            int32_t InstrIndex);
 

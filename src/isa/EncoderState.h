@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "asm/RecordText.h"
 #include "isa/EncodingCache.h"
 
 namespace vantor {
@@ -34,8 +35,9 @@ struct TReplayedText {
 struct EncoderState {
     // Mnemonic of the instruction being encoded (RJMP/RCALL skip the range
     // check in pass two under the small memory model). After an encoding,
-    // read it through EncodedMnemonic.
-    std::string CurrentMnemonic;
+    // read it through EncodedMnemonic. A record text: a mnemonic fits inline,
+    // so that setting it never calls the library.
+    TRecordText CurrentMnemonic;
     TReplayedText Replayed;
     // Formula evaluator: the text still to read, its last look-ahead
     // character, the value of # and the result.
