@@ -162,7 +162,7 @@ int32_t WalkRecords(Context& ctx, TWalkMode mode) {
         FinishOperands(ctx, r, i, mode);
         // What a name lookup reads of a record, or a size that moves the records
         // behind it, changed: later encodings of the settling walk no longer stand.
-        if (mode == TWalkMode::Final && !settled.empty() &&
+        if (mode == TWalkMode::Final && settled.size() != 0 &&
             (r.Kind != oldKind || r.Address != oldAddress || r.Size != oldSize ||
              (r.Kind == 'E' && r.Value != oldValue))) {
             settled.clear();
@@ -200,9 +200,6 @@ private:
 };
 
 void SettleAddresses(Context& ctx) {
-    // At most one entry per record: reserved once, the list never copies itself
-    // as it grows, and only the pages it fills are touched.
-    ctx.pass2.Settled.reserve(static_cast<size_t>(ctx.stmt.StatementCount));
     int32_t movedLine = 0;
     {
         TQuietReports quiet(ctx);
@@ -225,7 +222,7 @@ void PassTwo(Context& ctx) {
     ctx.dbg.EntryMain = 0;
     StartDebugPass(ctx);
     WalkRecords(ctx, TWalkMode::Final);
-    std::vector<TSettledEncoding>().swap(ctx.pass2.Settled);
+    ctx.pass2.Settled.clear();
 }
 
 }  // namespace vantor

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "asm/Statement.h"
+#include "common/RegionArray.h"
 #include "isa/EncodingCache.h"
 
 namespace vantor {
@@ -56,7 +58,9 @@ struct PassTwoState {
     // One per instruction that the last settling walk encoded, in walk order:
     // the final walk takes them in step and keeps those whose inputs still
     // stand (emptied as soon as a record that encodings read has changed).
-    std::vector<TSettledEncoding> Settled;
+    // At most one per record, in place: the list never copies itself as it
+    // grows, and its memory is backed in steps rather than a fault per page.
+    TRegionArray<TSettledEncoding> Settled{TStatementTable::Capacity + 1};
     size_t SettledTaken = 0;
 };
 

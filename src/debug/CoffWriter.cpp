@@ -144,8 +144,11 @@ void WriteObjectBytes(const Context& ctx, OutFile& file) {
     const CoffBytes headBytes = HeaderBytes(ctx), tailBytes = TrailerBytes(ctx, imageHeld, imageLength);
     const std::vector<uint8_t>& head = headBytes.Data();
     const std::vector<uint8_t>& tail = tailBytes.Data();
+    const size_t size = head.size() + imageHeld + tail.size();
     TRegionBytes bytes;  // a large file's in a region of its own
-    bytes.reserve(head.size() + imageHeld + tail.size());
+    bytes.reserve(size);
+    // Filled whole right away: one call backs the region instead of a fault per page.
+    if (size >= kRegionWorthBytes) PrefaultRegion(bytes.data(), 0, size);
     bytes.insert(bytes.end(), head.begin(), head.end());
     bytes.insert(bytes.end(), image.begin(), image.begin() + static_cast<std::ptrdiff_t>(imageHeld));
     bytes.insert(bytes.end(), tail.begin(), tail.end());
