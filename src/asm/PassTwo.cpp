@@ -8,7 +8,6 @@
 // settling walks that only place records run first, until no address moves;
 // the final walk then encodes every reference with its label's final address.
 #include <string>
-#include <vector>
 
 #include "asm/DirectiveUtil.h"
 #include "asm/PassTwo.h"
@@ -127,13 +126,12 @@ int32_t WalkRecords(Context& ctx, TWalkMode mode) {
         if (IsPlacedOnly(r)) {
             // Its address is all that can change. The records before the free
             // one lie in one block.
-            const uint32_t alignUp = lay.ByteMode ? 0u : 1u;
             const int32_t lastMade = ctx.stmt.StatementCount - 1;
-            uint32_t next = static_cast<uint32_t>(counter), address = 0;
+            int32_t next = counter, address = 0;
             TStatement* p = &r;
             for (;;) {
-                address = (next + alignUp) & ~alignUp;
-                if (p->Address != static_cast<int32_t>(address)) {
+                address = AlignWord(ctx, next);
+                if (p->Address != address) {
                     placedMoved = true;
                     // References see a label's address.
                     if (p->Kind == 'L' && !moved) {
@@ -141,14 +139,14 @@ int32_t WalkRecords(Context& ctx, TWalkMode mode) {
                         firstMoved = p->SrcLine > 0 ? p->SrcLine : 1;
                     }
                 }
-                p->Address = static_cast<int32_t>(address);
-                next = address + static_cast<uint32_t>(p->Size);  // wraps like the 32-bit counter
+                p->Address = address;
+                next = AdvancedCounter(address, p->Size);
                 if (i >= lastMade || !IsPlacedOnly(p[1])) break;
                 ++p;
                 ++i;
             }
-            prevAddress = static_cast<int32_t>(address);
-            counter = static_cast<int32_t>(next);
+            prevAddress = address;
+            counter = next;
             continue;
         }
         lay.LocCounter = counter;

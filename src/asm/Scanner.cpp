@@ -138,10 +138,7 @@ int ClassifyLine(Context& ctx) {
     return result;
 }
 
-namespace {
-
-// AssignText for a text over 16 characters or longer than dst. Out of line:
-// its library calls would give the short case a stack frame.
+// Out of line: its library calls would give the short case a stack frame.
 [[gnu::noinline]] void AssignLongText(std::string& dst, std::string_view text) {
     // A text no longer than dst is copied over it and dst is cut; memmove also
     // serves a part of dst itself.
@@ -157,19 +154,6 @@ namespace {
     }
     dst.clear();
     dst.append(text.data(), text.size());
-}
-
-}  // namespace
-
-void AssignText(std::string& dst, std::string_view text) {
-    // The usual case, a short text no longer than dst, is copied over it and
-    // dst is cut, without a library call for the string.
-    if (text.size() <= 16 && text.size() <= dst.size()) {
-        MoveShortText(&dst[0], text.data(), text.size());
-        dst.erase(text.size());
-        return;
-    }
-    AssignLongText(dst, text);
 }
 
 void SetLine(Context& ctx, std::string_view text) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "asm/RecordText.h"
 #include "common/Context.h"
 
 namespace vantor {
@@ -55,9 +56,20 @@ int ClassifyLine(Context& ctx);
 inline int32_t AlignWord(const Context& ctx, int32_t address) {
     return ctx.layout.ByteMode ? address : static_cast<int32_t>((static_cast<uint32_t>(address) + 1u) & ~1u);
 }
+// AssignText for a text over 16 characters or longer than dst.
+void AssignLongText(std::string& dst, std::string_view text);
 // dst := text, where text may point into dst itself. Cheaper than
-// std::string::assign for the short texts the scanner hands around.
-void AssignText(std::string& dst, std::string_view text);
+// std::string::assign for the short texts the scanner hands around: the usual
+// case, a short text no longer than dst, is copied over it inline and dst is
+// cut, without a library call for the string.
+inline void AssignText(std::string& dst, std::string_view text) {
+    if (text.size() <= 16 && text.size() <= dst.size()) {
+        MoveShortText(&dst[0], text.data(), text.size());
+        dst.erase(text.size());
+        return;
+    }
+    AssignLongText(dst, text);
+}
 // Replace LineText (and LineLen) and put LinePos at 1.
 void SetLine(Context& ctx, std::string_view text);
 // Remove trailing (or leading and trailing) characters with codes below 33.

@@ -178,19 +178,6 @@ bool EncodePlanned(Context& ctx, const TRowPlan& plan, int64_t& Value, int32_t& 
     return true;
 }
 
-// AssignText for the operands of a record's text, which never lies in
-// LineText: a longer text than LineText is appended to the emptied string,
-// without the checks for a text inside it.
-void SetOperandText(std::string& line, std::string_view text) {
-    if (text.size() <= 16 && text.size() <= line.size()) {
-        MoveShortText(&line[0], text.data(), text.size());
-        line.erase(text.size());
-        return;
-    }
-    line.clear();
-    line.append(text.data(), text.size());
-}
-
 // The letters as a table over all 256 codes, 0 not among them: the scan of a
 // mnemonic stops at the text's terminator without a bound check.
 struct LetterTable {
@@ -259,7 +246,7 @@ bool EncodeInstructionText(Context& ctx, std::string_view text, int64_t& Value, 
     // Where the line, split by EncodeInstruction, would leave the scanner; the
     // operands are copied once instead of with the whole line and moved down.
     ctx.isa.CurrentMnemonic.assign(text.substr(first, end - first));
-    SetOperandText(ctx.scan.LineText, text.substr(end));
+    AssignText(ctx.scan.LineText, text.substr(end));
     ctx.scan.LineLen = static_cast<int32_t>(ctx.scan.LineText.size());
     ctx.scan.LinePos = static_cast<int32_t>(end) + 1;
     return EncodeOperands(ctx, Value, Extra, Size, InstrIndex);
