@@ -83,13 +83,11 @@ void WriteDataRecord(Context& ctx) {
     const HexState& h = ctx.hex;
     const auto offset = static_cast<uint32_t>(h.HexRecStart);
     // Nearly every record ends full: its count is then a constant.
-    if (h.HexCount != HexState::RecordCapacity) {
+    if (h.HexCount == HexState::RecordCapacity) {
+        WriteFullRecords(ctx, offset, h.HexBytes, 1);
+    } else {
         WriteRecordLine(ctx, 0, offset, h.HexBytes, h.HexCount);
-        return;
     }
-    char line[kMaxLineLength];
-    const char* const end = PutRecordLine(line, 0, offset, h.HexBytes, HexState::RecordCapacity);
-    ctx.app.HexFile.Write(line, static_cast<size_t>(end - line));
 }
 
 void StartRecord(Context& ctx, int32_t address) {
