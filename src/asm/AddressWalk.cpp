@@ -67,13 +67,13 @@ void PlaceRomConst(Context& ctx, TStatement& r) {
     }
     lay.RomConstStart = lay.LocCounter;
     r.Kind = '$';
-    r.Tag = "#";
+    ctx.stmt.SetTag(r, "#");
 }
 
 void BeginPhase(Context& ctx, TStatement& r) {
     auto& lay = ctx.layout;
     r.Kind = '$';
-    r.Tag = "P";
+    ctx.stmt.SetTag(r, "P");
     lay.PhaseSave = lay.LocCounter;
     lay.LocCounter = r.Address;
     lay.InPhase = true;
@@ -84,7 +84,7 @@ void BeginPhase(Context& ctx, TStatement& r) {
 void EndPhase(Context& ctx, TStatement& r) {
     auto& lay = ctx.layout;
     r.Kind = '$';
-    r.Tag = "p";
+    ctx.stmt.SetTag(r, "p");
     if (lay.LocCounter > RomLimit(ctx)) {
         const int32_t lineNo = ctx.scan.LineNo;
         ctx.scan.LineNo = r.SrcLine;

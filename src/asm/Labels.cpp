@@ -82,7 +82,7 @@ void DefineLabel(Context& ctx) {
     }
 
     r.SrcLine = s.LineNo;
-    r.Tag.assign(name, ctx.stmt.RecordTexts);
+    ctx.stmt.SetTag(r, name);
     if (isLabel) {
         ctx.layout.LocCounter = AlignWord(ctx, ctx.layout.LocCounter);
         // The statement after the label is stored without it (LineLen is the

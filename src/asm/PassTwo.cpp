@@ -29,9 +29,10 @@ void PlaceSectionRecord(Context& ctx, TStatement& r, TWalkMode mode) {
     auto& p2 = ctx.pass2;
     const bool final = mode == TWalkMode::Final;
     int32_t previousEnd = lay.LocCounter;
-    if (r.Tag == "#") {
+    const std::string_view tag = ctx.stmt.Tag(r);
+    if (tag == "#") {
         lay.ByteMode = true;
-    } else if (r.Tag == "P" || r.Tag == "p") {
+    } else if (tag == "P" || tag == "p") {
         // a phase record closes the section at the counter as it stands
     } else if (r.Kind == '*') {
         if (final) p2.FlashCheckSeen = true;

@@ -1,6 +1,8 @@
 #include "asm/Statement.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <stdexcept>
 
 #include "asm/StatementFill.h"
 #include "common/Context.h"
@@ -34,6 +36,21 @@ void TStatementTable::Clear(size_t sourceBytes) {
     records_.clear();
     records_.prefault(sourceBytes / kSourceBytesPerStatement);
     spare_ = TStatement{};
+}
+
+void StatementState::SetTag(TStatement& r, std::string_view text) {
+    if (text.empty()) {
+        r.Tag = 0;
+        return;
+    }
+    const auto length = static_cast<uint32_t>(text.size());
+    // Offsets are 32 bits: a source would need gigabytes of names to reach it.
+    if (text.size() > UINT32_MAX - sizeof length || TagTexts.size() > UINT32_MAX - sizeof length - text.size()) {
+        throw std::length_error("the names of the labels and equates exceed 4 GiB");
+    }
+    r.Tag = static_cast<uint32_t>(TagTexts.size());
+    TagTexts.append(reinterpret_cast<const char*>(&length), sizeof length);
+    TagTexts.append(text);
 }
 
 void ReportTableFull(Context& ctx) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -13,9 +14,10 @@ namespace vantor {
 
 // One statement of the program: the record that carries it between the passes.
 // The small fields come first, packed without gaps: 300,000 of these records
-// make up most of a large run's memory, and each fits one cache line. The
+// make up most of a large run's memory, and four fit in three cache lines. The
 // second text that a few directive records carry is kept beside the table
-// (StatementState::Text2).
+// (StatementState::Text2), and so is the tag (StatementState::Tag): a label's
+// or an equate's name, or the marker a layout record becomes.
 struct TStatement {
     int32_t SrcLine = 0;
     // An instruction record holds EncodingTextHash of its text and row here
@@ -25,12 +27,12 @@ struct TStatement {
     int64_t Value = 0;
     int32_t Extra = 0;
     int32_t Size = 0;
-    int32_t InstrIndex = 0;
+    int16_t InstrIndex = 0;  // a row of the instruction table, which has far fewer
     char Kind = 0;
-    TRecordText Tag;
+    uint32_t Tag = 0;  // where the tag starts in StatementState's tag texts; 0: none
     TRecordText Operands;
 };
-static_assert(sizeof(TStatement) == 64, "a record fills one cache line");
+static_assert(sizeof(TStatement) == 48, "four records fill three cache lines");
 
 // The statement table: records indexed from 1, never moved once created
 // (the symbol dictionary holds their addresses). The table is reserved at its
@@ -71,6 +73,19 @@ struct StatementState {
     // The second text of a record (a section's name, a phase's qualifier, a
     // branch target, an address equate's operand); empty for nearly all.
     std::unordered_map<const TStatement*, std::string> SecondTexts;
+
+    // The tags of the records, each as its length (4 bytes) and its
+    // characters; offset 0 holds the empty tag of every record without one.
+    // A record holds only the offset: few records have a tag.
+    std::string TagTexts = std::string(4, '\0');
+
+    std::string_view Tag(const TStatement& r) const {
+        const char* const at = TagTexts.data() + r.Tag;
+        uint32_t length;
+        std::memcpy(&length, at, sizeof length);
+        return {at + sizeof length, length};
+    }
+    void SetTag(TStatement& r, std::string_view text);
 
     std::string_view Text2(const TStatement& r) const {
         if (SecondTexts.empty()) return {};

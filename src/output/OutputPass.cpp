@@ -114,7 +114,9 @@ void ResetPass(Context& ctx) {
 }
 
 void TrackBootWindow(Context& ctx, const TStatement& r) {
-    if (r.Kind != '$' || (r.Tag != "P" && r.Tag != "p")) return;
+    if (r.Kind != '$') return;
+    const std::string_view tag = ctx.stmt.Tag(r);
+    if (tag != "P" && tag != "p") return;
     OutputState& out = ctx.out;
     const bool boot = ctx.stmt.Text2(r) == "BOOT";
     if (out.InBootPhase && !boot) out.BootBlockEnd = out.CurAddr;
@@ -146,8 +148,7 @@ inline void CheckRomAddress(Context& ctx, const TStatement& r) {
 }
 
 int32_t ListAddress(const Context& ctx, const TStatement& r) {
-    static const std::string kTrapTable = "SYSTEM.TRAPTAB";
-    return r.Tag == kTrapTable ? ctx.layout.TrapTab : r.Address;
+    return ctx.stmt.Tag(r) == "SYSTEM.TRAPTAB" ? ctx.layout.TrapTab : r.Address;
 }
 
 // The list line of a source line: its number, the word address, the code
@@ -221,7 +222,7 @@ bool WriteUnlistedCodeLine(Context& ctx, Cursor& cursor, int32_t& lineNo) {
     TStatement& c = cursor.Record();
     if (c.SrcLine != lineNo || !IsCodeKind(c.Kind) || ListLineWanted(ctx)) return false;
     CheckRomAddress(ctx, c);
-    if (c.Tag == "#") ctx.layout.ByteMode = true;
+    if (ctx.stmt.Tag(c) == "#") ctx.layout.ByteMode = true;
     WriteCodeBytes(ctx, c, nullptr);
     ++lineNo;
     cursor.Advance();
@@ -266,7 +267,7 @@ void WriteOtherLine(Context& ctx, Cursor& cursor, SourceLines& lines, std::strin
 
     if (r.SrcLine == lineNo && r.Kind == 'L' && cursor.Next().SrcLine == lineNo) cursor.Advance();
     TStatement& c = cursor.Record();
-    if (c.Tag == "#") ctx.layout.ByteMode = true;
+    if (ctx.stmt.Tag(c) == "#") ctx.layout.ByteMode = true;
     StartTrapFile(ctx, c);
     const bool listed = ListLineWanted(ctx);  // writing the line's bytes does not change it
     const int32_t listAddress = listed ? ListAddress(ctx, r) : 0;  // before the bytes may move it

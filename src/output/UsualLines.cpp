@@ -26,8 +26,8 @@ int64_t UsualStretchEnd(const Context& ctx, int32_t loc) {
 }
 
 // Every line marks byte mode when the record it looks at asks for it.
-void MarkByteMode(LayoutState& lay, const TStatement& r) {
-    if (r.Tag.data()[0] == '#' && r.Tag == "#") lay.ByteMode = true;
+void MarkByteMode(const StatementState& st, LayoutState& lay, const TStatement& r) {
+    if (r.Tag != 0 && st.Tag(r) == "#") lay.ByteMode = true;
 }
 
 }  // namespace
@@ -61,7 +61,7 @@ int32_t WriteUsualCodeLines(Context& ctx, int32_t first, int64_t lineCount) {
         // Short of the stretch's end, no check fires on the record a line looks at.
         if (c->Address != loc || loc >= stretchEnd || !IsUsualLineRecord(*c)) break;
         if (c->SrcLine > line) {  // no record of its own: the line looks at the next one
-            MarkByteMode(lay, *c);
+            MarkByteMode(ctx.stmt, lay, *c);
             continue;
         }
         if (c->SrcLine != line) break;
@@ -69,7 +69,7 @@ int32_t WriteUsualCodeLines(Context& ctx, int32_t first, int64_t lineCount) {
         if (c->Kind == 'L') {
             if (c + 1 == recordsEnd) break;  // the free record follows: left to the general steps
             if (c[1].SrcLine != line) {       // a label of its own
-                MarkByteMode(lay, *c);
+                MarkByteMode(ctx.stmt, lay, *c);
                 ++c;
                 continue;
             }
@@ -79,7 +79,7 @@ int32_t WriteUsualCodeLines(Context& ctx, int32_t first, int64_t lineCount) {
         const int32_t size = code->Size;
         const int64_t end = static_cast<int64_t>(loc) + size;
         if (end > stretchEnd) break;
-        MarkByteMode(lay, *code);
+        MarkByteMode(ctx.stmt, lay, *code);
         PutWordRule(image, static_cast<uint32_t>(code->Value), size);
         image += size;
         loc = static_cast<int32_t>(end);

@@ -80,7 +80,7 @@ TEST_P(AddressWalkPlaces, RecordAfterTheWalk) {
     const TStatement& r = run.Source(c.Index);
     EXPECT_EQ(r.Kind, c.Kind);
     EXPECT_EQ(r.Address, c.Address);
-    EXPECT_EQ(r.Tag, c.Tag);
+    EXPECT_EQ(run.ctx->stmt.Tag(r), c.Tag);
     EXPECT_EQ(run.Errors, c.Errors);
 }
 

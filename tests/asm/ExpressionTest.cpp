@@ -29,7 +29,7 @@ protected:
     void AddSymbol(const std::string& name, char kind, int64_t value) {
         TStatement& r = NewStatement(ctx);
         r.Kind = kind;
-        r.Tag = name;
+        ctx.stmt.SetTag(r, name);
         if (kind == 'E') r.Value = value;
         else r.Address = static_cast<int32_t>(value);
         ctx.sym.SymbolDict.emplace(name, &r);

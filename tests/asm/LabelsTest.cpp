@@ -48,10 +48,10 @@ TEST(Labels, RecordsOfLabelsAndEquates) {
     const TStatement* loop = ctx.sym.SymbolDict.at("LOOP");
     EXPECT_EQ(loop, &run.Record(1));
     EXPECT_EQ(loop->Kind, 'L');
-    EXPECT_EQ(run.Record(2).Tag, "NAME");
+    EXPECT_EQ(ctx.stmt.Tag(run.Record(2)), "NAME");
     EXPECT_EQ(run.Record(3).Kind, 'O');
     EXPECT_EQ(run.Record(3).Operands, "       NOP");
-    EXPECT_EQ(run.Record(4).Tag, "LOOP");  // the duplicate still gets its record
+    EXPECT_EQ(ctx.stmt.Tag(run.Record(4)), "LOOP");  // the duplicate still gets its record
     EXPECT_EQ(run.Record(4).SrcLine, 3);
     EXPECT_EQ(ctx.sym.SymbolDict.at("MASK")->Value, 20);
     const TStatement* ldi = ctx.sym.SymbolDict.at("LDI");
@@ -105,7 +105,7 @@ TEST_F(LabelsDirect, AddressEquatesKeepTheirExpressionText) {
         EXPECT_EQ(r.Value, c.value) << c.line;
         EXPECT_EQ(r.Operands, c.operands) << c.line;
         EXPECT_EQ(r.Address, 0x10) << c.line;
-        EXPECT_EQ(r.Tag, "") << c.line;
+        EXPECT_EQ(ctx.stmt.Tag(r), "") << c.line;
         EXPECT_EQ(r.Size, 0) << c.line;
     }
     EXPECT_EQ(ctx.err.ErrorCount, 0);

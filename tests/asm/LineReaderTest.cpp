@@ -52,7 +52,7 @@ TEST(LineReader, RegisterNamesComeFirst) {
         const TStatement* r = ctx.sym.SymbolDict.at(n.name);
         EXPECT_EQ(r, &ctx.stmt.StatementTable[n.index]) << n.name;
         EXPECT_EQ(r->Kind, 'E') << n.name;
-        EXPECT_EQ(r->Tag, n.name);
+        EXPECT_EQ(ctx.stmt.Tag(*r), n.name);
         EXPECT_EQ(r->Value, n.value) << n.name;
         EXPECT_EQ(r->SrcLine, 0) << n.name;
     }
@@ -73,7 +73,7 @@ TEST(LineReader, FixtureLinesAreClassifiedAndHandedOn) {
         const TStatement& r = run.Record(i + 1);
         EXPECT_EQ(r.SrcLine, expected[i].line) << i;
         EXPECT_EQ(r.Kind, expected[i].kind) << i;
-        EXPECT_EQ(r.Tag, expected[i].tag) << i;
+        EXPECT_EQ(run.ctx->stmt.Tag(r), expected[i].tag) << i;
     }
     EXPECT_EQ(run.Record(2).Operands, "       NOP");
     EXPECT_EQ(run.Record(3).Operands, "LDI R16,';' ; KEPT: THE FIRST \";\" is the constant");
@@ -131,7 +131,7 @@ TEST(LineReader, PlainLinesComeOutAsTheCleanUpGivesThem) {
             ASSERT_EQ(a.RecordCount(), b.RecordCount()) << line;
             for (int32_t i = 1; i <= a.RecordCount(); ++i) {
                 EXPECT_EQ(a.Record(i).Kind, b.Record(i).Kind) << line;
-                EXPECT_EQ(a.Record(i).Tag, b.Record(i).Tag) << line;
+                EXPECT_EQ(a.ctx->stmt.Tag(a.Record(i)), b.ctx->stmt.Tag(b.Record(i))) << line;
                 EXPECT_EQ(a.Record(i).Operands, b.Record(i).Operands) << line;
                 EXPECT_EQ(a.Record(i).SrcLine, b.Record(i).SrcLine) << line;
                 EXPECT_EQ(a.Record(i).Value, b.Record(i).Value) << line;
@@ -176,8 +176,8 @@ TEST(LineReader, LastLineStaysInTheScanner) {
 TEST(LineReader, LineEndsAndAFinalLineWithoutOne) {
     FrontEndRun run = test::ReadFrontEnd("A .EQU 1\r\nB .EQU 2\n\nC .EQU 3");
     ASSERT_EQ(run.RecordCount(), 3);
-    EXPECT_EQ(run.Record(2).Tag, "B");
-    EXPECT_EQ(run.Record(3).Tag, "C");
+    EXPECT_EQ(run.ctx->stmt.Tag(run.Record(2)), "B");
+    EXPECT_EQ(run.ctx->stmt.Tag(run.Record(3)), "C");
     EXPECT_EQ(run.Record(3).SrcLine, 4);
     EXPECT_EQ(run.Record(3).Value, 3);
     EXPECT_EQ(run.ctx->scan.LineNo, 5);

@@ -28,7 +28,7 @@ protected:
     void AddSymbol(const std::string& name, char kind, int64_t value) {
         TStatement& r = NewStatement(*ctx);
         r.Kind = kind;
-        r.Tag = name;
+        ctx->stmt.SetTag(r, name);
         if (kind == 'E') {
             r.Value = value;
         } else {

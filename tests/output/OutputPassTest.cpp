@@ -29,10 +29,10 @@ TEST(OutputPass, ListsEveryLineAndWritesTheBytesOfEachKind) {
         "; end",
     });
     run.ctx.layout.LargeModel = true;
-    run.Add(2, 'L', 0x34).Tag = "START";
+    run.Tag(run.Add(2, 'L', 0x34), "START");
     run.Add(3, 'O', 0x34, 0x2411, 2);
     run.Add(4, 'B', 0x36, 0x02010003, 3);
-    run.Add(5, 'L', 0x3A).Tag = "LOOP";
+    run.Tag(run.Add(5, 'L', 0x3A), "LOOP");
     run.Add(5, 'O', 0x3A, 0xCFFF, 2);
     run.Add(6, 'W', 0x3C, 0x1234, 2);
     run.Add(7, 'S', 0x3E, 0, 12).Operands = "\"Hello, world\"";
@@ -117,9 +117,9 @@ TEST(OutputPass, PadsTheImageAfterAnOddEndOutsideByteMode) {
     run.Add(1, 'B', 0x10, 1, 1);
     run.Add(2, '$', 0x100, 0x100);
     run.Add(3, 'O', 0x100, 0, 2);
-    run.Add(4, '$', 0x200, 0x200).Tag = "#";
+    run.Tag(run.Add(4, '$', 0x200, 0x200), "#");
     run.Add(5, 'B', 0x200, 5, 1);
-    run.Add(6, '$', 0x301, 0x301).Tag = "#";
+    run.Tag(run.Add(6, '$', 0x301, 0x301), "#");
     run.Add(7, 'B', 0x301, 7, 1);
 
     WriteImage(run.ctx);
@@ -219,12 +219,12 @@ TEST(OutputPass, ReportsRomOverflowAndBootBlockWrites) {
     });
     run.ctx.layout.BootStart = 0x7000;
     TStatement& phase = run.Add(1, '$', 0x7000, 0x7000);
-    phase.Tag = "P";
+    run.Tag(phase, "P");
     run.ctx.stmt.SetText2(phase, "BOOT");
     run.Add(2, 'O', 0x7000, 0, 2);
-    run.Add(3, '$', 0x100, 0x100).Tag = "p";
+    run.Tag(run.Add(3, '$', 0x100, 0x100), "p");
     run.Add(4, '$', 0x7000, 0x7000);
-    run.Add(5, 'L', 0x7000).Tag = "OVER";
+    run.Tag(run.Add(5, 'L', 0x7000), "OVER");
     run.Add(6, 'O', 0x7000, 0, 2);
     run.Add(7, 'O', 0x7002, 0, 2);
     run.Add(9, 'O', 0x8002, 0, 2);
@@ -321,8 +321,8 @@ TEST(OutputPass, UsualLinesOfACountedSourceGiveTheGeneralOutputs) {
             run.Add(13, 'O', 24, 0x940C0001, 4);
             run.Add(14, 'O', 28, 0x2411, 2);
             run.Add(15, 'O', 30, 0x940E0002, 4);  // over the end of a record
-            run.Add(16, 'L', 34).Tag = "X";
-            run.Add(17, 'W', 34, 0x1234, 2).Tag = "#";
+            run.Tag(run.Add(16, 'L', 34), "X");
+            run.Tag(run.Add(17, 'W', 34, 0x1234, 2), "#");
             run.Add(19, '*', 36, 0, 2);
             run.Add(20, 'a', 38, 0x11223344, 4);
             run.Add(21, 'O', 0xFFFE, 0x0001, 2);

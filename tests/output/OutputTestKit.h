@@ -83,8 +83,10 @@ public:
         ctx.app.HexFile.Create(dir / "t.hex");
         ctx.app.ListFile.Create(dir / "t.lst");
         ctx.app.SourceFile.Open(ctx.app.SourceFileName);
-        Add(0, 'E', 0).Tag = "R0";
+        Tag(Add(0, 'E', 0), "R0");
     }
+
+    void Tag(TStatement& r, std::string_view tag) { ctx.stmt.SetTag(r, tag); }
 
     TStatement& Add(int32_t srcLine, char kind, int32_t address, int64_t value = 0, int32_t size = 0) {
         TStatement& r = ctx.stmt.StatementTable[ctx.stmt.StatementCount++];
