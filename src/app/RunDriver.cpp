@@ -34,9 +34,7 @@ std::string RunFileName(const Context& ctx, const std::string& ext) {
 
 void OpenRunFiles(Context& ctx) {
     ctx.app.SourceFile.Open(ctx.app.SourceFileName);
-    ctx.stmt.StatementTable.Clear(ctx.app.SourceFile.FileSize());
-    ctx.stmt.SecondTexts.clear();
-    ctx.stmt.StatementCount = 1;
+    ctx.stmt.Clear(ctx.app.SourceFile.FileSize());
 
     const std::string errName = RunFileName(ctx, ".err");
     if (!ctx.app.ErrFile.Create(errName)) ReportError(ctx, "File " + errName + " not writeable");

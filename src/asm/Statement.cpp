@@ -38,6 +38,18 @@ void TStatementTable::Clear(size_t sourceBytes) {
     spare_ = TStatement{};
 }
 
+void StatementState::Clear(size_t sourceBytes) {
+    StatementTable.Clear(sourceBytes);
+    StatementCount = 1;
+    SecondTexts.clear();
+    // Room for the tags such a source likely has (compiler output spends
+    // about 140 bytes on a name, a tag about 12), so they are not copied as
+    // they grow; the room is touched only as it fills.
+    constexpr size_t kSourceBytesPerTag = 128, kTagBytes = 16;
+    TagTexts.assign(4, '\0');
+    TagTexts.reserve(sourceBytes / kSourceBytesPerTag * kTagBytes);
+}
+
 void StatementState::SetTag(TStatement& r, std::string_view text) {
     if (text.empty()) {
         r.Tag = 0;

@@ -87,6 +87,9 @@ struct StatementState {
     }
     void SetTag(TStatement& r, std::string_view text);
 
+    // Empties the table and the texts beside it for a source of `sourceBytes` bytes.
+    void Clear(size_t sourceBytes);
+
     std::string_view Text2(const TStatement& r) const {
         if (SecondTexts.empty()) return {};
         const auto it = SecondTexts.find(&r);
