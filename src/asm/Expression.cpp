@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "asm/RegisterOperand.h"
 #include "asm/Scanner.h"
 #include "common/Context.h"
 #include "common/Errout.h"
@@ -124,15 +125,6 @@ bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 bool IsHexDigit(unsigned char c) { return IsDigit(c) || (c >= 'A' && c <= 'F'); }
 unsigned HexValue(unsigned char c) { return IsDigit(c) ? c - '0' : c - 'A' + 10u; }
 
-// 0..31 for the names R0 to R31, -1 for any other.
-int RegisterNumber(std::string_view name) {
-    if (name.size() < 2 || name.size() > 3 || name[0] != 'R' || !IsDigit(static_cast<unsigned char>(name[1]))) return -1;
-    if (name.size() == 2) return name[1] - '0';
-    if (name[1] == '0' || !IsDigit(static_cast<unsigned char>(name[2]))) return -1;
-    const int n = (name[1] - '0') * 10 + (name[2] - '0');
-    return n <= 31 ? n : -1;
-}
-
 // The record the dictionary holds for a name; null when there is none.
 const TStatement* FindRecord(Context& ctx, std::string_view name) {
     const int reg = RegisterNumber(name);
@@ -141,19 +133,6 @@ const TStatement* FindRecord(Context& ctx, std::string_view name) {
     if (e == nullptr) return nullptr;
     if (reg >= 0) ctx.isa.RegisterRecords[reg] = e->second;
     return e->second;
-}
-
-// A name's value from its record: an equate's value, or an address, which
-// marks AddrUsed.
-bool TakeRecord(Context& ctx, const TStatement& s, int64_t& value) {
-    if (s.Kind == 'E') {
-        value = s.Value;
-    } else {
-        value = s.Address;
-        ctx.expr.AddrUsed = true;
-    }
-    ctx.expr.LastSymKind = s.Kind;
-    return true;
 }
 
 // The dictionary lookup behind LookupSymbol, on a view of the name.

@@ -100,7 +100,7 @@ struct TRowPlan {
     enum Shape { General, SinglePattern, LoneOperand };
     Shape shape = General;
     int32_t pattern = 0;  // its row in OperandPatternTable
-    int32_t field = 0;    // LoneOperand: the operand's field number
+    int32_t field = 0;    // LoneOperand: the operand's row in OperandFieldTable
     int32_t tried = 0;    // Size after an attempt: the pattern's
     int32_t size = 0;     // Size of the encoding
     int32_t extra = 0;
@@ -133,7 +133,7 @@ TRowPlan PlanRow(const TInstrEntry& row) {
     }
     if (FindField(p.Field1, 1) != 0 && p.LeadText[0] == '\0' && p.After1[0] == '\0' && p.Field2 == 0) {
         plan.shape = TRowPlan::LoneOperand;
-        plan.field = p.Field1;
+        plan.field = FindField(p.Field1, 1);
     }
     return plan;
 }
@@ -169,7 +169,7 @@ bool EncodePlanned(Context& ctx, const TRowPlan& plan, int64_t& Value, int32_t& 
     }
     if (scan.LinePos > scan.LineLen) return false;
     int32_t bits = 0;
-    if (!MatchFieldOperand(ctx, plan.field, bits)) {
+    if (!MatchFieldRowOperand(ctx, plan.field, bits)) {
         scan.LinePos = 1;
         return false;
     }
