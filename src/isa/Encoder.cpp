@@ -188,6 +188,18 @@ struct LetterTable {
 };
 constexpr LetterTable kLetters;
 
+// AssignText for operands that never lie in LineText (a record's text): one
+// longer than LineText is appended to it cut to nothing, with no test for an
+// overlap on the way.
+void AssignOperands(std::string& line, std::string_view operands) {
+    if (operands.size() <= line.size()) {
+        AssignText(line, operands);
+        return;
+    }
+    line.clear();
+    line.append(operands.data(), operands.size());
+}
+
 // EncodeInstruction once the mnemonic is in CurrentMnemonic and off the line.
 bool EncodeOperands(Context& ctx, int64_t& Value, int32_t& Extra, int32_t& Size, int32_t InstrIndex) {
     ctx.isa.Replayed.Source = TReplayedText::TSource::Encoder;  // the mnemonic and the text are where they are read
@@ -246,7 +258,7 @@ bool EncodeInstructionText(Context& ctx, std::string_view text, int64_t& Value, 
     // Where the line, split by EncodeInstruction, would leave the scanner; the
     // operands are copied once instead of with the whole line and moved down.
     ctx.isa.CurrentMnemonic.assign(text.substr(first, end - first));
-    AssignText(ctx.scan.LineText, text.substr(end));
+    AssignOperands(ctx.scan.LineText, text.substr(end));
     ctx.scan.LineLen = static_cast<int32_t>(ctx.scan.LineText.size());
     ctx.scan.LinePos = static_cast<int32_t>(end) + 1;
     return EncodeOperands(ctx, Value, Extra, Size, InstrIndex);
