@@ -6,6 +6,7 @@
 #include "asm/Scanner.h"
 #include "common/Context.h"
 #include "common/Errout.h"
+#include "common/TextHash.h"
 
 namespace vantor {
 
@@ -45,6 +46,16 @@ constexpr NamedOperator kNamedOperators[] = {
     {" RORD ", OpKind::RotateRight, 0, 32},
 };
 
+// Whether a pattern that occurs at `at` in the line also occurs before it.
+// Compared in place, without a library call: the patterns are a few characters
+// that begin with a blank, and only a blank can start one.
+bool OccursBefore(std::string_view line, size_t at, std::string_view pattern) {
+    for (size_t i = 0; i < at; ++i) {
+        if (line[i] == ' ' && SameText(line.data() + i, pattern.data(), pattern.size())) return true;
+    }
+    return false;
+}
+
 // The operator that applies at LinePos: its blank-word-blank text must start one
 // character before LinePos and that must be its first occurrence in the whole
 // line. Two different words can never both start at one place, so checking the
@@ -60,8 +71,11 @@ const NamedOperator* FindNamedOperator(const ScannerState& s) {
     // the text at `at` is the first occurrence when none starts before it.
     const char letter = at + 1 < line.size() ? line[at + 1] : '\0';
     for (const NamedOperator& op : kNamedOperators) {
-        if (op.pattern[1] != letter || line.compare(at, op.pattern.size(), op.pattern) != 0) continue;
-        return line.substr(0, at + op.pattern.size() - 1).find(op.pattern) == std::string_view::npos ? &op : nullptr;
+        const size_t size = op.pattern.size();
+        if (op.pattern[1] != letter || at + size > line.size() || !SameText(line.data() + at, op.pattern.data(), size)) {
+            continue;
+        }
+        return OccursBefore(line, at, op.pattern) ? nullptr : &op;
     }
     return nullptr;
 }
