@@ -2,9 +2,11 @@
 
 #include <string_view>
 
+#include "asm/RegisterOperand.h"
 #include "asm/Scanner.h"
 #include "common/Context.h"
 #include "common/Errout.h"
+#include "common/TextHash.h"
 
 namespace vantor {
 
@@ -44,6 +46,16 @@ constexpr NamedOperator kNamedOperators[] = {
     {" RORD ", OpKind::RotateRight, 0, 32},
 };
 
+// Whether a pattern that occurs at `at` in the line also occurs before it.
+// Compared in place, without a library call: the patterns are a few characters
+// that begin with a blank, and only a blank can start one.
+bool OccursBefore(std::string_view line, size_t at, std::string_view pattern) {
+    for (size_t i = 0; i < at; ++i) {
+        if (line[i] == ' ' && SameText(line.data() + i, pattern.data(), pattern.size())) return true;
+    }
+    return false;
+}
+
 // The operator that applies at LinePos: its blank-word-blank text must start one
 // character before LinePos and that must be its first occurrence in the whole
 // line. Two different words can never both start at one place, so checking the
@@ -59,8 +71,11 @@ const NamedOperator* FindNamedOperator(const ScannerState& s) {
     // the text at `at` is the first occurrence when none starts before it.
     const char letter = at + 1 < line.size() ? line[at + 1] : '\0';
     for (const NamedOperator& op : kNamedOperators) {
-        if (op.pattern[1] != letter || line.compare(at, op.pattern.size(), op.pattern) != 0) continue;
-        return line.substr(0, at + op.pattern.size() - 1).find(op.pattern) == std::string_view::npos ? &op : nullptr;
+        const size_t size = op.pattern.size();
+        if (op.pattern[1] != letter || at + size > line.size() || !SameText(line.data() + at, op.pattern.data(), size)) {
+            continue;
+        }
+        return OccursBefore(line, at, op.pattern) ? nullptr : &op;
     }
     return nullptr;
 }
@@ -124,15 +139,6 @@ bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 bool IsHexDigit(unsigned char c) { return IsDigit(c) || (c >= 'A' && c <= 'F'); }
 unsigned HexValue(unsigned char c) { return IsDigit(c) ? c - '0' : c - 'A' + 10u; }
 
-// 0..31 for the names R0 to R31, -1 for any other.
-int RegisterNumber(std::string_view name) {
-    if (name.size() < 2 || name.size() > 3 || name[0] != 'R' || !IsDigit(static_cast<unsigned char>(name[1]))) return -1;
-    if (name.size() == 2) return name[1] - '0';
-    if (name[1] == '0' || !IsDigit(static_cast<unsigned char>(name[2]))) return -1;
-    const int n = (name[1] - '0') * 10 + (name[2] - '0');
-    return n <= 31 ? n : -1;
-}
-
 // The record the dictionary holds for a name; null when there is none.
 const TStatement* FindRecord(Context& ctx, std::string_view name) {
     const int reg = RegisterNumber(name);
@@ -141,19 +147,6 @@ const TStatement* FindRecord(Context& ctx, std::string_view name) {
     if (e == nullptr) return nullptr;
     if (reg >= 0) ctx.isa.RegisterRecords[reg] = e->second;
     return e->second;
-}
-
-// A name's value from its record: an equate's value, or an address, which
-// marks AddrUsed.
-bool TakeRecord(Context& ctx, const TStatement& s, int64_t& value) {
-    if (s.Kind == 'E') {
-        value = s.Value;
-    } else {
-        value = s.Address;
-        ctx.expr.AddrUsed = true;
-    }
-    ctx.expr.LastSymKind = s.Kind;
-    return true;
 }
 
 // The dictionary lookup behind LookupSymbol, on a view of the name.

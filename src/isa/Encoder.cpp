@@ -100,7 +100,7 @@ struct TRowPlan {
     enum Shape { General, SinglePattern, LoneOperand };
     Shape shape = General;
     int32_t pattern = 0;  // its row in OperandPatternTable
-    int32_t field = 0;    // LoneOperand: the operand's field number
+    int32_t field = 0;    // LoneOperand: the operand's row in OperandFieldTable
     int32_t tried = 0;    // Size after an attempt: the pattern's
     int32_t size = 0;     // Size of the encoding
     int32_t extra = 0;
@@ -133,7 +133,7 @@ TRowPlan PlanRow(const TInstrEntry& row) {
     }
     if (FindField(p.Field1, 1) != 0 && p.LeadText[0] == '\0' && p.After1[0] == '\0' && p.Field2 == 0) {
         plan.shape = TRowPlan::LoneOperand;
-        plan.field = p.Field1;
+        plan.field = FindField(p.Field1, 1);
     }
     return plan;
 }
@@ -169,7 +169,7 @@ bool EncodePlanned(Context& ctx, const TRowPlan& plan, int64_t& Value, int32_t& 
     }
     if (scan.LinePos > scan.LineLen) return false;
     int32_t bits = 0;
-    if (!MatchFieldOperand(ctx, plan.field, bits)) {
+    if (!MatchFieldRowOperand(ctx, plan.field, bits)) {
         scan.LinePos = 1;
         return false;
     }
@@ -187,6 +187,18 @@ struct LetterTable {
     }
 };
 constexpr LetterTable kLetters;
+
+// AssignText for operands that never lie in LineText (a record's text): one
+// longer than LineText is appended to it cut to nothing, with no test for an
+// overlap on the way.
+void AssignOperands(std::string& line, std::string_view operands) {
+    if (operands.size() <= line.size()) {
+        AssignText(line, operands);
+        return;
+    }
+    line.clear();
+    line.append(operands.data(), operands.size());
+}
 
 // EncodeInstruction once the mnemonic is in CurrentMnemonic and off the line.
 bool EncodeOperands(Context& ctx, int64_t& Value, int32_t& Extra, int32_t& Size, int32_t InstrIndex) {
@@ -246,7 +258,7 @@ bool EncodeInstructionText(Context& ctx, std::string_view text, int64_t& Value, 
     // Where the line, split by EncodeInstruction, would leave the scanner; the
     // operands are copied once instead of with the whole line and moved down.
     ctx.isa.CurrentMnemonic.assign(text.substr(first, end - first));
-    AssignText(ctx.scan.LineText, text.substr(end));
+    AssignOperands(ctx.scan.LineText, text.substr(end));
     ctx.scan.LineLen = static_cast<int32_t>(ctx.scan.LineText.size());
     ctx.scan.LinePos = static_cast<int32_t>(end) + 1;
     return EncodeOperands(ctx, Value, Extra, Size, InstrIndex);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "asm/Expression.h"
+#include "asm/RegisterOperand.h"
 #include "asm/Scanner.h"
 #include "common/Context.h"
 #include "isa/FieldFormula.h"
@@ -132,9 +133,8 @@ const TFieldCode& FieldCode(int row) { return kFieldCodes[static_cast<size_t>(ro
 
 bool IsKeptOperand(int32_t operand) { return static_cast<uint32_t>(operand) < EncoderState::KeptOperands; }
 
-// FieldBits when the bits are not kept yet, or cannot be.
+// FieldBits for kept bits not computed yet.
 [[gnu::noinline]] int32_t ComputeFieldBits(Context& ctx, int row, const TFieldCode& code, int32_t operand) {
-    if (!code.bitsKept || !IsKeptOperand(operand)) return code.formula.Value(ctx, operand);
     std::vector<int64_t>& table = ctx.isa.FieldBits;
     if (table.empty()) table.assign(static_cast<size_t>((FieldCount + 1) * EncoderState::KeptOperands), EncoderState::Unknown);
     int64_t& bits = table[static_cast<size_t>(row * EncoderState::KeptOperands + operand)];
@@ -145,10 +145,11 @@ bool IsKeptOperand(int32_t operand) { return static_cast<uint32_t>(operand) < En
 // The bits of a field's formula; those of the small operand values that
 // registers and constants take are kept in ctx.isa.FieldBits once computed,
 // where the formula depends on nothing else. Inline: a kept value, nearly
-// every one, is a table read.
+// every one, is a table read, and any other runs its formula in place.
 inline int32_t FieldBits(Context& ctx, int row, const TFieldCode& code, int32_t operand) {
+    if (!code.bitsKept || !IsKeptOperand(operand)) return code.formula.Value(ctx, operand);
     const std::vector<int64_t>& table = ctx.isa.FieldBits;
-    if (code.bitsKept && IsKeptOperand(operand) && !table.empty()) {
+    if (!table.empty()) {
         const int64_t bits = table[static_cast<size_t>(row * EncoderState::KeptOperands + operand)];
         if (bits != EncoderState::Unknown) return static_cast<int32_t>(bits);
     }
@@ -195,8 +196,11 @@ const std::vector<TPatternSlots> kPatternSlots = [] {
 
 // EvaluateExpression at LinePos, or the replay of an earlier evaluation there:
 // LinePos, LastSymKind and AddrUsed end as the evaluation leaves them.
-// `entry` is the memo's record of it, null when it is not kept.
-bool EvaluateOperand(Context& ctx, int64_t& value, TOperandMemo* memo, TOperandMemo::Entry*& entry) {
+// `entry` is the memo's record of it, null when it is not kept. Always
+// inline, as is the register name taken in place: as calls they cost more
+// than most operands do.
+[[gnu::always_inline]] inline bool EvaluateOperand(Context& ctx, int64_t& value, TOperandMemo* memo,
+                                                TOperandMemo::Entry*& entry) {
     auto& scan = ctx.scan;
     const int32_t start = scan.LinePos;
     entry = nullptr;
@@ -215,7 +219,7 @@ bool EvaluateOperand(Context& ctx, int64_t& value, TOperandMemo* memo, TOperandM
     const bool addrUsedBefore = ctx.expr.AddrUsed;
     const int32_t errorsBefore = ctx.err.ErrorCount;
     ++ctx.isa.OperandEvaluations;
-    const bool ok = EvaluateExpression(ctx, value);
+    const bool ok = EvaluateKnownRegister(ctx, value) || EvaluateExpression(ctx, value);
     if (memo && memo->Count < 4 && ctx.err.ErrorCount == errorsBefore) {
         entry = &memo->Entries[memo->Count++];
         *entry = {start, scan.LinePos, ok, value, ctx.expr.LastSymKind, !addrUsedBefore && ctx.expr.AddrUsed, 0, {}};
@@ -295,6 +299,8 @@ bool MatchFieldOperand(Context& ctx, int32_t field, int32_t& bits, TOperandMemo*
     const int row = FindField(field, 1);
     return row != 0 && MatchFieldRow(ctx, row, bits, memo);
 }
+
+bool MatchFieldRowOperand(Context& ctx, int row, int32_t& bits) { return MatchFieldRow(ctx, row, bits, nullptr); }
 
 bool MatchPatternOperands(Context& ctx, int c, TOperandMatch& match, TOperandMemo* memo) {
     const TPatternSlots& pattern = kPatternSlots[static_cast<size_t>(c)];

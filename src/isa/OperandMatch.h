@@ -51,6 +51,9 @@ inline bool MatchOperandPrefix(Context& ctx, const TInstrEntry& row) {
 // Evaluates the operand at LinePos, turns it into the field's code bits and
 // checks it against the field's range. `memo` may be null.
 bool MatchFieldOperand(Context& ctx, int32_t field, int32_t& bits, TOperandMemo* memo = nullptr);
+// MatchFieldOperand, without a memo, for the field in OperandFieldTable row
+// `row`, not 0: for callers that looked the row up once.
+bool MatchFieldRowOperand(Context& ctx, int row, int32_t& bits);
 // The operands of OperandPatternTable row `c` from LinePos into `match`, slot
 // by slot: the lead text before the first, each operand and the text after
 // it, up to the first slot without a field. False at the first of these that

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "asm/RegisterOperand.h"
 #include "asm/Scanner.h"
 #include "asm/StatementFill.h"
 #include "common/Context.h"
@@ -271,6 +272,49 @@ TEST_F(Expression, RegisterNamesLookLikeAnyName) {
     int64_t value = -1;
     EXPECT_TRUE(LookupSymbol(ctx, "R8", value));
     EXPECT_EQ(value, 8);
+}
+
+// A register name already looked up, alone in its operand, is taken in place
+// and ends as the evaluator leaves it; any other text is left to the evaluator
+// untouched.
+TEST_F(Expression, KnownRegisterEndsAsEvaluated) {
+    AddSymbol("R7", 'E', 7);
+    AddSymbol("R31", 'L', 0x31);
+    AddSymbol("R8", 'E', 8);  // never looked up
+    int64_t value = 0;
+    ASSERT_TRUE(LookupSymbol(ctx, "R7", value));
+    ASSERT_TRUE(LookupSymbol(ctx, "R31", value));
+    struct Case { const char* line; bool taken; };
+    const Case cases[] = {
+        {"R7", true},     {"  R7 , B", true}, {"\tR31\t", true}, {"R7;", true},   {"R7/2", true},
+        {"R7+1", false},  {"R7 A", false},    {"R7(1)", false},  {"R70", false},  {"R7X", false},
+        {"R8", false},    {"r7", false},      {"", false},       {" ", false},
+    };
+    for (const Case& c : cases) {
+        SetLine(ctx, c.line);
+        ctx.expr.AddrUsed = false;
+        ctx.expr.LastSymKind = '?';
+        int64_t taken = -99;
+        EXPECT_EQ(EvaluateKnownRegister(ctx, taken), c.taken) << c.line;
+        if (!c.taken) {
+            EXPECT_EQ(taken, -99) << c.line;
+            EXPECT_EQ(ctx.scan.LinePos, 1) << c.line;
+            EXPECT_EQ(ctx.expr.LastSymKind, '?') << c.line;
+            EXPECT_FALSE(ctx.expr.AddrUsed) << c.line;
+            continue;
+        }
+        const int32_t takenEnd = ctx.scan.LinePos;
+        const char takenKind = ctx.expr.LastSymKind;
+        const bool takenAddress = ctx.expr.AddrUsed;
+        SetLine(ctx, c.line);
+        ctx.expr.AddrUsed = false;
+        int64_t evaluated = -99;
+        EXPECT_TRUE(EvaluateExpression(ctx, evaluated)) << c.line;
+        EXPECT_EQ(taken, evaluated) << c.line;
+        EXPECT_EQ(takenEnd, ctx.scan.LinePos) << c.line;
+        EXPECT_EQ(takenKind, ctx.expr.LastSymKind) << c.line;
+        EXPECT_EQ(takenAddress, ctx.expr.AddrUsed) << c.line;
+    }
 }
 
 TEST_F(Expression, SecondUseOfAnOperatorWordOnOneLineIsNotApplied) {
