@@ -227,7 +227,7 @@ const std::vector<TPatternSlots> kPatternSlots = [] {
     return ok;
 }
 
-// MatchFieldOperand for the field in OperandFieldTable row `row`, not 0.
+// MatchFieldRowOperand, with the pattern walk's memo (may be null).
 // Always inline: as a call of its own it costs more than it holds.
 [[gnu::always_inline]] inline bool MatchFieldRow(Context& ctx, int row, int32_t& bits, TOperandMemo* memo) {
     int64_t value = 0;
@@ -293,11 +293,6 @@ bool MatchLiteral(Context& ctx, const char* text) {
     }
     scan.LinePos = start;
     return false;
-}
-
-bool MatchFieldOperand(Context& ctx, int32_t field, int32_t& bits, TOperandMemo* memo) {
-    const int row = FindField(field, 1);
-    return row != 0 && MatchFieldRow(ctx, row, bits, memo);
 }
 
 bool MatchFieldRowOperand(Context& ctx, int row, int32_t& bits) { return MatchFieldRow(ctx, row, bits, nullptr); }

@@ -48,11 +48,9 @@ bool MatchLiteral(Context& ctx, const char* text);
 inline bool MatchOperandPrefix(Context& ctx, const TInstrEntry& row) {
     return row.OperandPrefix[0] == '\0' || MatchLiteral(ctx, row.OperandPrefix);
 }
-// Evaluates the operand at LinePos, turns it into the field's code bits and
-// checks it against the field's range. `memo` may be null.
-bool MatchFieldOperand(Context& ctx, int32_t field, int32_t& bits, TOperandMemo* memo = nullptr);
-// MatchFieldOperand, without a memo, for the field in OperandFieldTable row
-// `row`, not 0: for callers that looked the row up once.
+// Evaluates the operand at LinePos, turns it into the code bits of the field
+// in OperandFieldTable row `row` (not 0; FindField finds a field's first row)
+// and checks it against the field's range.
 bool MatchFieldRowOperand(Context& ctx, int row, int32_t& bits);
 // The operands of OperandPatternTable row `c` from LinePos into `match`, slot
 // by slot: the lead text before the first, each operand and the text after

@@ -220,7 +220,7 @@ TEST_F(Oracle, RangeEdgesOfEveryField) {
         for (const auto& [v, admitted] : {std::pair{f.lo - 1, false}, {f.lo, true}, {f.hi, true}, {f.hi + 1, false}}) {
             SetLine(*ctx, OurOperand(f.kind, v));
             int32_t bits = 0;
-            EXPECT_EQ(MatchFieldOperand(*ctx, field, bits), admitted) << "field " << field << " " << ctx->scan.LineText;
+            EXPECT_EQ(MatchFieldRowOperand(*ctx, FindField(field, 1), bits), admitted) << "field " << field << " " << ctx->scan.LineText;
         }
     }
 }
@@ -239,7 +239,7 @@ TEST_F(Oracle, FieldBitsAreTheFormulasOwn) {
                 SetLine(*ctx, OurOperand(f.kind, v));
                 const int64_t readsBefore = ctx->isa.FormulaLocationReads;
                 int32_t bits = 0;
-                MatchFieldOperand(*ctx, field, bits);
+                MatchFieldRowOperand(*ctx, FindField(field, 1), bits);
                 const auto operand = static_cast<int32_t>(Absolute(f.kind, v));
                 EXPECT_EQ(bits, EvaluateSteps(CompileFormula(row.Formula), operand, loc)) << "field " << field << " at " << loc;
                 EXPECT_EQ(ctx->isa.FormulaLocationReads - readsBefore, locationReads) << "field " << field;
