@@ -247,14 +247,17 @@ int TakeSourceLine(ScannerState& s, std::string_view raw) {
 constexpr int kNotPlain = -2;
 // Stands for a window line that RecordWindowInstruction has recorded.
 constexpr int kRecorded = -3;
+// Stands for a window line that is dealt with in full, LineText included.
+constexpr int kDone = -4;
 
 // A line that TakeWindowLine has cleaned in the window: its text without
-// the leading and trailing controls, and the length of its first word (the
-// characters up to the first that ends a token).
+// the leading and trailing controls, the length of its first word (the
+// characters up to the first that ends a token) and its colon, if any.
 struct WindowLine {
     char* Text = nullptr;
     size_t Length = 0;
     size_t FirstWord = 0;
+    char* Colon = nullptr;
 };
 
 // TakeSourceLine for the next line of the reader's window, found and cleaned
@@ -278,7 +281,7 @@ int TakeWindowLine(ScannerState& s, SourceReader& reader, WindowLine& cleaned) {
         ++end;
         code = CleanPlainRun(end, kLineChars.InWindow);
     }
-    const char* colon = nullptr;
+    char* colon = nullptr;
     if (code == kColonInWindow) {
         colon = end++;
         code = CleanPlainRun(end, kLineChars.InWindow);
@@ -304,34 +307,87 @@ int TakeWindowLine(ScannerState& s, SourceReader& reader, WindowLine& cleaned) {
     // The first word stops at the line end too: the controls before it are
     // no token ends.
     cleaned.FirstWord = std::min(static_cast<size_t>(wordEnd - begin), cleaned.Length);
+    cleaned.Colon = colon;
     reader.SkipLine(static_cast<size_t>(end - line) + 1);
     s.MayHoldPercent = false;
     s.LineLen = static_cast<int32_t>(cleaned.Length);
     s.LinePos = 1;
     if (cleaned.Length == 0) return LineIgnore;
-    if (colon != nullptr) {
+    // ClassOfCutLine for a line without ';' and '/': only an indented line
+    // needs a look at its colon.
+    const unsigned char first = static_cast<unsigned char>(line[0]);
+    if (IsBlank(first)) {
+        if (colon == nullptr) return LineStatement;
         return ClassOfCutLine(std::string_view(line, static_cast<size_t>(cut - line)), static_cast<size_t>(colon - line));
     }
-    // ClassOfCutLine for a line without ':', ';' and '/'.
-    const unsigned char first = static_cast<unsigned char>(line[0]);
-    if (IsBlank(first)) return LineStatement;
     return IsNameStart(first) ? LineLabel : LineIgnore;
 }
 
-// ProcessStatement for a statement line that TakeWindowLine has cleaned, when
-// it is an instruction with a known mnemonic: recorded from the window, with
-// no copy into LineText; LinePos and LineLen are left as ProcessStatement
-// leaves them. False, with nothing done, for any other line (a token that
-// NextTokenView reads the long way, an unknown mnemonic). A directive's "."
-// is not plain: TakeWindowLine never takes its line.
-bool RecordWindowInstruction(Context& ctx, const WindowLine& line) {
-    const auto first = static_cast<unsigned char>(line.Text[0]);
-    if (kTokenEnds.SlowStart[first] || line.FirstWord == 0) return false;
-    const int row = FindMnemonic(ctx, std::string_view(line.Text, line.FirstWord));
+// ProcessStatement for a statement line that TakeWindowLine has cleaned, its
+// first token `word`, when it is an instruction with a known mnemonic:
+// recorded from the window, with no copy into LineText; LinePos and LineLen
+// are left as ProcessStatement leaves them. False, with nothing done, for any
+// other line (a token that NextTokenView reads the long way, an unknown
+// mnemonic). A directive's "." is not plain: TakeWindowLine never takes its
+// line. Inline in both callers: it is on the path of nearly every line.
+[[gnu::always_inline]] inline bool RecordWindowInstruction(Context& ctx, std::string_view line, std::string_view word) {
+    if (word.empty() || kTokenEnds.SlowStart[static_cast<unsigned char>(word[0])]) return false;
+    const int row = FindMnemonic(ctx, word);
     if (row == 0) return false;
-    ctx.scan.LinePos = static_cast<int32_t>(line.FirstWord) + 1;
-    AppendInstructionRecord(ctx, std::string_view(line.Text, line.Length), row);
+    ctx.scan.LinePos = static_cast<int32_t>(word.data() + word.size() - line.data()) + 1;
+    AppendInstructionRecord(ctx, line, row);
     return true;
+}
+
+// The first token of the cleaned text from `from` to `end`, as NextTokenView
+// finds it there: no 0 and no TAB are left in the text.
+std::string_view WindowToken(const char* from, const char* end) {
+    while (from < end && *from == ' ') ++from;
+    const char* stop = from;
+    while (stop < end && !kTokenEnds.Ends[static_cast<unsigned char>(*stop)]) ++stop;
+    return {from, static_cast<size_t>(stop - from)};
+}
+
+// DefineLabel for a label line that TakeWindowLine has cleaned, when its
+// first word ends at its colon: defined from the window, and an instruction
+// after it recorded from there as well. kRecorded or kDone, with LineText,
+// LinePos and LineLen as DefineLabel leaves them (LineText left to the caller
+// for kRecorded), or kNotPlain, with nothing done, for any other line.
+int DefineWindowLabel(Context& ctx, const WindowLine& line) {
+    if (line.Colon == nullptr) return kNotPlain;
+    const size_t nameLength = static_cast<size_t>(line.Colon - line.Text);
+    if (line.FirstWord != nameLength || nameLength == 0 || kTokenEnds.SlowStart[static_cast<unsigned char>(line.Text[0])]) {
+        return kNotPlain;
+    }
+    auto& s = ctx.scan;
+    s.LinePos = static_cast<int32_t>(nameLength) + 2;
+    if (!DefineColonLabel(ctx, std::string_view(line.Text, nameLength))) {
+        s.LinePos = 1;
+        return kNotPlain;
+    }
+    // The statement after the label is read without it.
+    std::fill_n(line.Text, nameLength + 1, ' ');
+    const std::string_view text(line.Text, line.Length);
+    if (RecordWindowInstruction(ctx, text, WindowToken(line.Colon + 1, line.Text + line.Length))) return kRecorded;
+    AssignText(s.LineText, text);
+    if (s.LinePos <= s.LineLen) ProcessStatement(ctx);
+    return kDone;
+}
+
+// A line that TakeWindowLine has cleaned, of class `lineClass`: recorded or
+// defined from the window where that can be done (kRecorded, kDone), or
+// copied into LineText for the long way (its class).
+int TakeFromWindow(Context& ctx, const WindowLine& cleaned, int lineClass) {
+    const std::string_view text(cleaned.Text, cleaned.Length);
+    if (lineClass == LineStatement && RecordWindowInstruction(ctx, text, text.substr(0, cleaned.FirstWord))) {
+        return kRecorded;
+    }
+    if (lineClass == LineLabel) {
+        const int labelClass = DefineWindowLabel(ctx, cleaned);
+        if (labelClass != kNotPlain) return labelClass;
+    }
+    AssignText(ctx.scan.LineText, text);
+    return lineClass;
 }
 
 }  // namespace
@@ -362,10 +418,8 @@ void ReadSourceLines(Context& ctx) {
         if (lineClass == kNotPlain) {
             if (!ctx.app.SourceFile.NextLine(raw)) break;
             lineClass = TakeSourceLine(s, raw);
-        } else if (lineClass == LineStatement && RecordWindowInstruction(ctx, cleaned)) {
-            lineClass = kRecorded;
         } else {
-            AssignText(s.LineText, std::string_view(cleaned.Text, cleaned.Length));
+            lineClass = TakeFromWindow(ctx, cleaned, lineClass);
         }
         lastRecorded = lineClass == kRecorded;
         switch (lineClass) {
