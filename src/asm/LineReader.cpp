@@ -104,7 +104,9 @@ void Mark(LineMarks& m, const std::string& line, size_t i) {
         case '/': if (m.Slash == std::string_view::npos) m.Slash = i; break;
         case ':': if (m.Colon == std::string_view::npos) m.Colon = i; break;
         case '%': m.Percent = true; break;
-        default: if (!m.Ascii && line.compare(i, 6, ".ASCII") == 0) m.Ascii = true; break;
+        default:  // a fixed-size compare, which needs no library call
+            if (!m.Ascii && line.size() - i >= 6 && std::memcmp(&line[i], ".ASCII", 6) == 0) m.Ascii = true;
+            break;
     }
 }
 
