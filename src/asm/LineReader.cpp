@@ -56,16 +56,18 @@ struct LineMarks {
 // line end, which ends the copy of a line. Those keep their form.
 // InWindow serves a scan that finds the line end itself: kPlainInWindow with
 // the Plain form for a plain character, 0 for the line end LF, 2 for a colon,
-// 3 for a semicolon and 1 for any other. There a CR is plain: kept inside a
-// line, as the clean-up keeps it, and cut off at the line's end with the
-// other controls, as a CR LF's CR is. InFirstWord is InWindow with 4 for the
-// plain characters that end a token, so that the clean-up of a line's start
-// also finds the end of its first word. Leading marks the controls that come
-// before a line's text: those below code 33 but the line end LF.
+// 3 for a semicolon, 5 for a CR and 1 for any other. A CR before the LF is
+// cut off with the line's other trailing controls, as the clean-up cuts it;
+// one inside a line sends the line the long way. InFirstWord is InWindow with
+// 4 for the plain characters that end a token, so that the clean-up of a
+// line's start also finds the end of its first word. Leading marks the
+// controls that come before a line's text: those below code 33 but the line
+// end LF.
 constexpr uint16_t kPlainInWindow = 0x100;
 constexpr uint16_t kColonInWindow = 2;
 constexpr uint16_t kSemicolonInWindow = 3;
 constexpr uint16_t kWordEndInWindow = 4;
+constexpr uint16_t kCarriageReturnInWindow = 5;
 struct LineCharTable {
     bool Mark[256] = {};
     char Plain[256] = {};
@@ -85,11 +87,15 @@ struct LineCharTable {
         Plain[static_cast<unsigned char>('\n')] = 0;
         Plain[static_cast<unsigned char>('\r')] = 0;
         for (int c = 0; c < 256; ++c) {
-            const auto plain = static_cast<unsigned char>(c == '\r' ? '\r' : Plain[c]);
+            const auto plain = static_cast<unsigned char>(Plain[c]);
             if (plain != 0) {
                 InWindow[c] = kPlainInWindow | plain;
             } else {
-                InWindow[c] = c == '\n' ? 0 : c == ':' ? kColonInWindow : c == ';' ? kSemicolonInWindow : 1;
+                InWindow[c] = c == '\n'  ? 0
+                              : c == ':'  ? kColonInWindow
+                              : c == ';'  ? kSemicolonInWindow
+                              : c == '\r' ? kCarriageReturnInWindow
+                                          : 1;
             }
             InFirstWord[c] = InWindow[c] >= kPlainInWindow && kTokenEnds.Ends[c] ? kWordEndInWindow : InWindow[c];
             Leading[c] = c < 33 && c != '\n';
@@ -290,7 +296,12 @@ int TakeWindowLine(ScannerState& s, SourceReader& reader, WindowLine& cleaned) {
     }
     const char* const stop = reader.UnreadEnd();
     const char* cut = end;
-    if (code == kSemicolonInWindow) {
+    if (code == kCarriageReturnInWindow) {
+        // Only a CR LF's CR; the trim below cuts off any controls before it.
+        if (end[1] != '\n') return kNotPlain;
+        ++end;
+        code = 0;
+    } else if (code == kSemicolonInWindow) {
         // The comment is cut off; it is searched, not cleaned. The stop byte
         // ends the search for the line end.
         auto* const lf = static_cast<char*>(std::memchr(end, '\n', static_cast<size_t>(stop - end) + 1));
