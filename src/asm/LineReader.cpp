@@ -60,7 +60,9 @@ struct LineMarks {
 // cut off with the line's other trailing controls, as the clean-up cuts it;
 // one inside a line sends the line the long way. InFirstWord is InWindow with
 // 4 for the plain characters that end a token, so that the clean-up of a
-// line's start also finds the end of its first word. Leading marks the
+// line's start also finds the end of its first word. A "." is plain there: a
+// line with a comment and a "." anywhere (which might start ".ASCII", whose
+// line keeps its comment) goes the long way. Leading marks the
 // controls that come before a line's text: those below code 33 but the line
 // end LF.
 constexpr uint16_t kPlainInWindow = 0x100;
@@ -87,7 +89,7 @@ struct LineCharTable {
         Plain[static_cast<unsigned char>('\n')] = 0;
         Plain[static_cast<unsigned char>('\r')] = 0;
         for (int c = 0; c < 256; ++c) {
-            const auto plain = static_cast<unsigned char>(Plain[c]);
+            const auto plain = static_cast<unsigned char>(c == '.' ? '.' : Plain[c]);
             if (plain != 0) {
                 InWindow[c] = kPlainInWindow | plain;
             } else {
@@ -271,8 +273,7 @@ struct WindowLine {
 // TakeSourceLine for the next line of the reader's window, found and cleaned
 // in one pass over its bytes, in place, with no separate search for its end:
 // a line whose characters are all plain but for one colon (a label's) and a
-// ";" comment without a "." (which might start ".ASCII"), and that ends in
-// the window. The cleaned line is left in the window as `cleaned`, for
+// ";" comment, without a "." when it has one, and that ends in the window. The cleaned line is left in the window as `cleaned`, for
 // LineText or RecordWindowInstruction. kNotPlain, with the line still
 // unread, for any other; its plain start is then already in its cleaned form,
 // which the clean-up leaves as it is.
@@ -305,7 +306,7 @@ int TakeWindowLine(ScannerState& s, SourceReader& reader, WindowLine& cleaned) {
         // The comment is cut off; it is searched, not cleaned. The stop byte
         // ends the search for the line end.
         auto* const lf = static_cast<char*>(std::memchr(end, '\n', static_cast<size_t>(stop - end) + 1));
-        if (lf == stop || std::memchr(end, '.', static_cast<size_t>(lf - end)) != nullptr) return kNotPlain;
+        if (lf == stop || std::memchr(begin, '.', static_cast<size_t>(lf - begin)) != nullptr) return kNotPlain;
         end = lf;
         code = 0;
     }
@@ -341,8 +342,8 @@ int TakeWindowLine(ScannerState& s, SourceReader& reader, WindowLine& cleaned) {
 // recorded from the window, with no copy into LineText; LinePos and LineLen
 // are left as ProcessStatement leaves them. False, with nothing done, for any
 // other line (a token that NextTokenView reads the long way, an unknown
-// mnemonic). A directive's "." is not plain: TakeWindowLine never takes its
-// line. Inline in both callers: it is on the path of nearly every line.
+// mnemonic, a directive). Inline in both callers: it is on the path of
+// nearly every line.
 [[gnu::always_inline]] inline bool RecordWindowInstruction(Context& ctx, std::string_view line, std::string_view word) {
     if (word.empty() || kTokenEnds.SlowStart[static_cast<unsigned char>(word[0])]) return false;
     // A name that the index does not know (-1) goes the long way, as an unknown one does.
