@@ -62,9 +62,8 @@ struct LineMarks {
 // 4 for the plain characters that end a token, so that the clean-up of a
 // line's start also finds the end of its first word. A "." is plain there: a
 // line with a comment and a "." anywhere (which might start ".ASCII", whose
-// line keeps its comment) goes the long way. Leading marks the
-// controls that come before a line's text: those below code 33 but the line
-// end LF.
+// line keeps its comment) goes the long way. Leading marks the controls that
+// come before a line's text: those below code 33 but the line end LF.
 constexpr uint16_t kPlainInWindow = 0x100;
 constexpr uint16_t kColonInWindow = 2;
 constexpr uint16_t kSemicolonInWindow = 3;
@@ -273,10 +272,10 @@ struct WindowLine {
 // TakeSourceLine for the next line of the reader's window, found and cleaned
 // in one pass over its bytes, in place, with no separate search for its end:
 // a line whose characters are all plain but for one colon (a label's) and a
-// ";" comment, without a "." when it has one, and that ends in the window. The cleaned line is left in the window as `cleaned`, for
-// LineText or RecordWindowInstruction. kNotPlain, with the line still
-// unread, for any other; its plain start is then already in its cleaned form,
-// which the clean-up leaves as it is.
+// ";" comment (in a line without a "."), and that ends in the window. The
+// cleaned line is left in the window as `cleaned`, for TakeFromWindow.
+// kNotPlain, with the line still unread, for any other; its plain start is
+// then already in its cleaned form, which the clean-up leaves as it is.
 int TakeWindowLine(ScannerState& s, SourceReader& reader, WindowLine& cleaned) {
     char* const line = reader.Unread();
     if (line == nullptr) return kNotPlain;
@@ -344,7 +343,8 @@ int TakeWindowLine(ScannerState& s, SourceReader& reader, WindowLine& cleaned) {
 // other line (a token that NextTokenView reads the long way, an unknown
 // mnemonic, a directive). Inline in both callers: it is on the path of
 // nearly every line.
-[[gnu::always_inline]] inline bool RecordWindowInstruction(Context& ctx, std::string_view line, std::string_view word) {
+[[gnu::always_inline]] inline bool RecordWindowInstruction(Context& ctx, std::string_view line,
+                                                           std::string_view word) {
     if (word.empty() || kTokenEnds.SlowStart[static_cast<unsigned char>(word[0])]) return false;
     // A name that the index does not know (-1) goes the long way, as an unknown one does.
     const int row = kMnemonicIndex.FromWord(ctx.layout.XmegaMode || ctx.layout.UpdiMode, word);
@@ -355,7 +355,7 @@ int TakeWindowLine(ScannerState& s, SourceReader& reader, WindowLine& cleaned) {
 }
 
 // The first token of the cleaned text from `from` to `end`, as NextTokenView
-// finds it there: no 0 and no TAB are left in the text.
+// finds it there (the clean-up has left no TAB and no 0 to look out for).
 std::string_view WindowToken(const char* from, const char* end) {
     while (from < end && *from == ' ') ++from;
     const char* stop = from;
@@ -367,13 +367,13 @@ std::string_view WindowToken(const char* from, const char* end) {
 // first word ends at its colon: defined from the window, and an instruction
 // after it recorded from there as well. kRecorded or kDone, with LineText,
 // LinePos and LineLen as DefineLabel leaves them (LineText left to the caller
-// for kRecorded), or kNotPlain, with nothing done, for any other line.
+// for kRecorded), or kNotPlain, with nothing done, for any other line and for
+// a name defined before, which DefineLabel reports.
 int DefineWindowLabel(Context& ctx, const WindowLine& line) {
     if (line.Colon == nullptr) return kNotPlain;
     const size_t nameLength = static_cast<size_t>(line.Colon - line.Text);
-    if (line.FirstWord != nameLength || nameLength == 0 || kTokenEnds.SlowStart[static_cast<unsigned char>(line.Text[0])]) {
-        return kNotPlain;
-    }
+    const auto first = static_cast<unsigned char>(line.Text[0]);
+    if (line.FirstWord != nameLength || nameLength == 0 || kTokenEnds.SlowStart[first]) return kNotPlain;
     auto& s = ctx.scan;
     s.LinePos = static_cast<int32_t>(nameLength) + 2;
     if (!DefineColonLabel(ctx, std::string_view(line.Text, nameLength))) {

@@ -71,15 +71,16 @@ int FindMnemonic(const Context& ctx, std::string_view name);
 // FindMnemonic's answers from row 1 for the table's mnemonics, in a hash
 // table. A name of up to 8 characters (every mnemonic of the table has so
 // few) is keyed by its bytes as one little-endian number, which holds all of
-// it; no name holds a 0, so the number tells its length too.
+// it; no mnemonic holds a 0, so the number tells its length too.
 class TMnemonicIndex {
 public:
     TMnemonicIndex();
 
     int FromRowOne(bool xmegaFamily, const char* name) const;
     // FromRowOne on a name of known length, which need not be terminated, for
-    // a mnemonic of the table; -1 for any other name, which only the
-    // terminated form can answer (it stops at a 0 inside the name).
+    // a mnemonic of the table (or one with 0s after it, where the terminated
+    // form stops too); -1 for any other name, which only the terminated form
+    // can answer (it stops at a 0 inside the name).
     int FromView(bool xmegaFamily, std::string_view name) const {
         if (name.size() - 1 > 7) return -1;
         return Find(xmegaFamily, KeyOf(name.data(), name.size()));
@@ -116,7 +117,9 @@ private:
 
     Slot slots_[Slots];
 };
+// Built before main (its definition says why).
 extern const TMnemonicIndex kMnemonicIndex;
+
 // The walks behind FindPattern and FindField.
 int WalkPatterns(int number, int from);
 int WalkFields(int number, int from);
