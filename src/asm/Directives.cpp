@@ -8,6 +8,7 @@
 #include "asm/Scanner.h"
 #include "common/Context.h"
 #include "common/Errout.h"
+#include "common/TextHash.h"
 #include "isa/InstrTable.h"
 
 namespace vantor {
@@ -19,7 +20,6 @@ struct TDirective {
     void (*Handler)(Context&);
 };
 
-// Compared in this order; the first equal word decides.
 constexpr TDirective kDirectives[] = {
     {".ROMEND", ProcessRomEnd},
     {".APPEND", ProcessAppend},
@@ -63,6 +63,38 @@ constexpr TDirective kDirectives[] = {
     {".UNIT", ProcessUnit},
 };
 
+// kDirectives by word, in a hash table: a directive line looks its word up
+// once instead of comparing it with the words before its own. The words are
+// all different, so the order of the list decides nothing here.
+class TDirectiveIndex {
+public:
+    TDirectiveIndex() {
+        for (const TDirective& d : kDirectives) {
+            size_t i = SlotOf(d.Word);
+            while (slots_[i] != nullptr) i = (i + 1) % kSlots;
+            slots_[i] = &d;
+        }
+    }
+
+    // Null for a word that is no directive of the list.
+    const TDirective* Find(std::string_view word) const {
+        for (size_t i = SlotOf(word); slots_[i] != nullptr; i = (i + 1) % kSlots) {
+            const std::string_view known = slots_[i]->Word;
+            if (known.size() == word.size() && SameText(known.data(), word.data(), word.size())) return slots_[i];
+        }
+        return nullptr;
+    }
+
+private:
+    static constexpr size_t kSlots = 128;  // for the list's 40 words
+    static size_t SlotOf(std::string_view word) { return static_cast<size_t>(HashText(word, 0) >> 57); }
+
+    const TDirective* slots_[kSlots] = {};
+};
+
+// Built before main, like the mnemonic index.
+const TDirectiveIndex kDirectiveIndex;
+
 // "%." stands for the current unit: "%.X" becomes "MAIN.X" after ".UNIT MAIN".
 void SubstituteUnitName(Context& ctx) {
     auto& s = ctx.scan;
@@ -99,11 +131,9 @@ void ProcessStatement(Context& ctx) {
         ProcessInstruction(ctx, word);
         return;
     }
-    for (const TDirective& d : kDirectives) {
-        if (word == d.Word) {
-            d.Handler(ctx);
-            return;
-        }
+    if (const TDirective* const d = kDirectiveIndex.Find(word)) {
+        d->Handler(ctx);
+        return;
     }
     // Every other dot word is debug information that pass two interprets.
     AppendDirectiveRecord(ctx);

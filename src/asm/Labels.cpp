@@ -52,7 +52,25 @@ void DefineAddressEquate(Context& ctx, TStatement& r) {
     CommitStatement(ctx);
 }
 
+// The rest of a label's record, once its name is entered: at the current
+// address, rounded up to a word.
+void RecordLabel(Context& ctx, TStatement& r, std::string_view name) {
+    r.SrcLine = ctx.scan.LineNo;
+    ctx.stmt.SetTag(r, name);
+    ctx.layout.LocCounter = AlignWord(ctx, ctx.layout.LocCounter);
+    r.Address = ctx.layout.LocCounter;
+    r.Kind = 'L';
+    CommitStatement(ctx);
+}
+
 }  // namespace
+
+bool DefineColonLabel(Context& ctx, std::string_view name) {
+    TStatement& r = NewStatement(ctx);
+    if (!ctx.sym.SymbolDict.try_emplace(name, &r).second) return false;
+    RecordLabel(ctx, r, name);
+    return true;
+}
 
 void DefineLabel(Context& ctx) {
     auto& s = ctx.scan;
@@ -81,18 +99,19 @@ void DefineLabel(Context& ctx) {
         }
     }
 
-    r.SrcLine = s.LineNo;
-    ctx.stmt.SetTag(r, name);
     if (isLabel) {
-        ctx.layout.LocCounter = AlignWord(ctx, ctx.layout.LocCounter);
+        RecordLabel(ctx, r, name);
         // The statement after the label is stored without it (LineLen is the
-        // length of LineText here).
+        // length of LineText here). The name, a view into LineText, is done with.
         const int32_t consumed = std::min(s.LinePos - 1, s.LineLen);
         std::fill_n(s.LineText.begin(), consumed, ' ');
+    } else {
+        r.SrcLine = s.LineNo;
+        ctx.stmt.SetTag(r, name);
+        r.Address = ctx.layout.LocCounter;
+        r.Kind = 'E';
+        CommitStatement(ctx);
     }
-    r.Address = ctx.layout.LocCounter;
-    r.Kind = isLabel ? 'L' : 'E';
-    CommitStatement(ctx);
 
     // A label on a line of its own leaves nothing to read.
     if (s.LinePos <= s.LineLen) ProcessStatement(ctx);

@@ -56,16 +56,19 @@ struct LineMarks {
 // line end, which ends the copy of a line. Those keep their form.
 // InWindow serves a scan that finds the line end itself: kPlainInWindow with
 // the Plain form for a plain character, 0 for the line end LF, 2 for a colon,
-// 3 for a semicolon and 1 for any other. There a CR is plain: kept inside a
-// line, as the clean-up keeps it, and cut off at the line's end with the
-// other controls, as a CR LF's CR is. InFirstWord is InWindow with 4 for the
-// plain characters that end a token, so that the clean-up of a line's start
-// also finds the end of its first word. Leading marks the controls that come
-// before a line's text: those below code 33 but the line end LF.
+// 3 for a semicolon, 5 for a CR and 1 for any other. A CR before the LF is
+// cut off with the line's other trailing controls, as the clean-up cuts it;
+// one inside a line sends the line the long way. InFirstWord is InWindow with
+// 4 for the plain characters that end a token, so that the clean-up of a
+// line's start also finds the end of its first word. A "." is plain there: a
+// line with a comment and a "." anywhere (which might start ".ASCII", whose
+// line keeps its comment) goes the long way. Leading marks the controls that
+// come before a line's text: those below code 33 but the line end LF.
 constexpr uint16_t kPlainInWindow = 0x100;
 constexpr uint16_t kColonInWindow = 2;
 constexpr uint16_t kSemicolonInWindow = 3;
 constexpr uint16_t kWordEndInWindow = 4;
+constexpr uint16_t kCarriageReturnInWindow = 5;
 struct LineCharTable {
     bool Mark[256] = {};
     char Plain[256] = {};
@@ -85,11 +88,15 @@ struct LineCharTable {
         Plain[static_cast<unsigned char>('\n')] = 0;
         Plain[static_cast<unsigned char>('\r')] = 0;
         for (int c = 0; c < 256; ++c) {
-            const auto plain = static_cast<unsigned char>(c == '\r' ? '\r' : Plain[c]);
+            const auto plain = static_cast<unsigned char>(c == '.' ? '.' : Plain[c]);
             if (plain != 0) {
                 InWindow[c] = kPlainInWindow | plain;
             } else {
-                InWindow[c] = c == '\n' ? 0 : c == ':' ? kColonInWindow : c == ';' ? kSemicolonInWindow : 1;
+                InWindow[c] = c == '\n'  ? 0
+                              : c == ':'  ? kColonInWindow
+                              : c == ';'  ? kSemicolonInWindow
+                              : c == '\r' ? kCarriageReturnInWindow
+                                          : 1;
             }
             InFirstWord[c] = InWindow[c] >= kPlainInWindow && kTokenEnds.Ends[c] ? kWordEndInWindow : InWindow[c];
             Leading[c] = c < 33 && c != '\n';
@@ -104,7 +111,9 @@ void Mark(LineMarks& m, const std::string& line, size_t i) {
         case '/': if (m.Slash == std::string_view::npos) m.Slash = i; break;
         case ':': if (m.Colon == std::string_view::npos) m.Colon = i; break;
         case '%': m.Percent = true; break;
-        default: if (!m.Ascii && line.compare(i, 6, ".ASCII") == 0) m.Ascii = true; break;
+        default:  // a fixed-size compare, which needs no library call
+            if (!m.Ascii && line.size() - i >= 6 && std::memcmp(&line[i], ".ASCII", 6) == 0) m.Ascii = true;
+            break;
     }
 }
 
@@ -247,24 +256,26 @@ int TakeSourceLine(ScannerState& s, std::string_view raw) {
 constexpr int kNotPlain = -2;
 // Stands for a window line that RecordWindowInstruction has recorded.
 constexpr int kRecorded = -3;
+// Stands for a window line that is dealt with in full, LineText included.
+constexpr int kDone = -4;
 
 // A line that TakeWindowLine has cleaned in the window: its text without
-// the leading and trailing controls, and the length of its first word (the
-// characters up to the first that ends a token).
+// the leading and trailing controls, the length of its first word (the
+// characters up to the first that ends a token) and its colon, if any.
 struct WindowLine {
     char* Text = nullptr;
     size_t Length = 0;
     size_t FirstWord = 0;
+    char* Colon = nullptr;
 };
 
 // TakeSourceLine for the next line of the reader's window, found and cleaned
 // in one pass over its bytes, in place, with no separate search for its end:
 // a line whose characters are all plain but for one colon (a label's) and a
-// ";" comment without a "." (which might start ".ASCII"), and that ends in
-// the window. The cleaned line is left in the window as `cleaned`, for
-// LineText or RecordWindowInstruction. kNotPlain, with the line still
-// unread, for any other; its plain start is then already in its cleaned form,
-// which the clean-up leaves as it is.
+// ";" comment (in a line without a "."), and that ends in the window. The
+// cleaned line is left in the window as `cleaned`, for TakeFromWindow.
+// kNotPlain, with the line still unread, for any other; its plain start is
+// then already in its cleaned form, which the clean-up leaves as it is.
 int TakeWindowLine(ScannerState& s, SourceReader& reader, WindowLine& cleaned) {
     char* const line = reader.Unread();
     if (line == nullptr) return kNotPlain;
@@ -278,18 +289,23 @@ int TakeWindowLine(ScannerState& s, SourceReader& reader, WindowLine& cleaned) {
         ++end;
         code = CleanPlainRun(end, kLineChars.InWindow);
     }
-    const char* colon = nullptr;
+    char* colon = nullptr;
     if (code == kColonInWindow) {
         colon = end++;
         code = CleanPlainRun(end, kLineChars.InWindow);
     }
     const char* const stop = reader.UnreadEnd();
     const char* cut = end;
-    if (code == kSemicolonInWindow) {
+    if (code == kCarriageReturnInWindow) {
+        // Only a CR LF's CR; the trim below cuts off any controls before it.
+        if (end[1] != '\n') return kNotPlain;
+        ++end;
+        code = 0;
+    } else if (code == kSemicolonInWindow) {
         // The comment is cut off; it is searched, not cleaned. The stop byte
         // ends the search for the line end.
         auto* const lf = static_cast<char*>(std::memchr(end, '\n', static_cast<size_t>(stop - end) + 1));
-        if (lf == stop || std::memchr(end, '.', static_cast<size_t>(lf - end)) != nullptr) return kNotPlain;
+        if (lf == stop || std::memchr(begin, '.', static_cast<size_t>(lf - begin)) != nullptr) return kNotPlain;
         end = lf;
         code = 0;
     }
@@ -304,34 +320,89 @@ int TakeWindowLine(ScannerState& s, SourceReader& reader, WindowLine& cleaned) {
     // The first word stops at the line end too: the controls before it are
     // no token ends.
     cleaned.FirstWord = std::min(static_cast<size_t>(wordEnd - begin), cleaned.Length);
+    cleaned.Colon = colon;
     reader.SkipLine(static_cast<size_t>(end - line) + 1);
     s.MayHoldPercent = false;
     s.LineLen = static_cast<int32_t>(cleaned.Length);
     s.LinePos = 1;
     if (cleaned.Length == 0) return LineIgnore;
-    if (colon != nullptr) {
+    // ClassOfCutLine for a line without ';' and '/': only an indented line
+    // needs a look at its colon.
+    const unsigned char first = static_cast<unsigned char>(line[0]);
+    if (IsBlank(first)) {
+        if (colon == nullptr) return LineStatement;
         return ClassOfCutLine(std::string_view(line, static_cast<size_t>(cut - line)), static_cast<size_t>(colon - line));
     }
-    // ClassOfCutLine for a line without ':', ';' and '/'.
-    const unsigned char first = static_cast<unsigned char>(line[0]);
-    if (IsBlank(first)) return LineStatement;
     return IsNameStart(first) ? LineLabel : LineIgnore;
 }
 
-// ProcessStatement for a statement line that TakeWindowLine has cleaned, when
-// it is an instruction with a known mnemonic: recorded from the window, with
-// no copy into LineText; LinePos and LineLen are left as ProcessStatement
-// leaves them. False, with nothing done, for any other line (a token that
-// NextTokenView reads the long way, an unknown mnemonic). A directive's "."
-// is not plain: TakeWindowLine never takes its line.
-bool RecordWindowInstruction(Context& ctx, const WindowLine& line) {
-    const auto first = static_cast<unsigned char>(line.Text[0]);
-    if (kTokenEnds.SlowStart[first] || line.FirstWord == 0) return false;
-    const int row = FindMnemonic(ctx, std::string_view(line.Text, line.FirstWord));
-    if (row == 0) return false;
-    ctx.scan.LinePos = static_cast<int32_t>(line.FirstWord) + 1;
-    AppendInstructionRecord(ctx, std::string_view(line.Text, line.Length), row);
+// ProcessStatement for a statement line that TakeWindowLine has cleaned, its
+// first token `word`, when it is an instruction with a known mnemonic:
+// recorded from the window, with no copy into LineText; LinePos and LineLen
+// are left as ProcessStatement leaves them. False, with nothing done, for any
+// other line (a token that NextTokenView reads the long way, an unknown
+// mnemonic, a directive). Inline in both callers: it is on the path of
+// nearly every line.
+[[gnu::always_inline]] inline bool RecordWindowInstruction(Context& ctx, std::string_view line,
+                                                           std::string_view word) {
+    if (word.empty() || kTokenEnds.SlowStart[static_cast<unsigned char>(word[0])]) return false;
+    // A name that the index does not know (-1) goes the long way, as an unknown one does.
+    const int row = kMnemonicIndex.FromWord(ctx.layout.XmegaMode || ctx.layout.UpdiMode, word);
+    if (row <= 0) return false;
+    ctx.scan.LinePos = static_cast<int32_t>(word.data() + word.size() - line.data()) + 1;
+    AppendInstructionRecord(ctx, line, row);
     return true;
+}
+
+// The first token of the cleaned text from `from` to `end`, as NextTokenView
+// finds it there (the clean-up has left no TAB and no 0 to look out for).
+std::string_view WindowToken(const char* from, const char* end) {
+    while (from < end && *from == ' ') ++from;
+    const char* stop = from;
+    while (stop < end && !kTokenEnds.Ends[static_cast<unsigned char>(*stop)]) ++stop;
+    return {from, static_cast<size_t>(stop - from)};
+}
+
+// DefineLabel for a label line that TakeWindowLine has cleaned, when its
+// first word ends at its colon: defined from the window, and an instruction
+// after it recorded from there as well. kRecorded or kDone, with LineText,
+// LinePos and LineLen as DefineLabel leaves them (LineText left to the caller
+// for kRecorded), or kNotPlain, with nothing done, for any other line and for
+// a name defined before, which DefineLabel reports.
+int DefineWindowLabel(Context& ctx, const WindowLine& line) {
+    if (line.Colon == nullptr) return kNotPlain;
+    const size_t nameLength = static_cast<size_t>(line.Colon - line.Text);
+    const auto first = static_cast<unsigned char>(line.Text[0]);
+    if (line.FirstWord != nameLength || nameLength == 0 || kTokenEnds.SlowStart[first]) return kNotPlain;
+    auto& s = ctx.scan;
+    s.LinePos = static_cast<int32_t>(nameLength) + 2;
+    if (!DefineColonLabel(ctx, std::string_view(line.Text, nameLength))) {
+        s.LinePos = 1;
+        return kNotPlain;
+    }
+    // The statement after the label is read without it.
+    std::fill_n(line.Text, nameLength + 1, ' ');
+    const std::string_view text(line.Text, line.Length);
+    if (RecordWindowInstruction(ctx, text, WindowToken(line.Colon + 1, line.Text + line.Length))) return kRecorded;
+    AssignText(s.LineText, text);
+    if (s.LinePos <= s.LineLen) ProcessStatement(ctx);
+    return kDone;
+}
+
+// A line that TakeWindowLine has cleaned, of class `lineClass`: recorded or
+// defined from the window where that can be done (kRecorded, kDone), or
+// copied into LineText for the long way (its class).
+int TakeFromWindow(Context& ctx, const WindowLine& cleaned, int lineClass) {
+    const std::string_view text(cleaned.Text, cleaned.Length);
+    if (lineClass == LineStatement && RecordWindowInstruction(ctx, text, text.substr(0, cleaned.FirstWord))) {
+        return kRecorded;
+    }
+    if (lineClass == LineLabel) {
+        const int labelClass = DefineWindowLabel(ctx, cleaned);
+        if (labelClass != kNotPlain) return labelClass;
+    }
+    AssignText(ctx.scan.LineText, text);
+    return lineClass;
 }
 
 }  // namespace
@@ -362,10 +433,8 @@ void ReadSourceLines(Context& ctx) {
         if (lineClass == kNotPlain) {
             if (!ctx.app.SourceFile.NextLine(raw)) break;
             lineClass = TakeSourceLine(s, raw);
-        } else if (lineClass == LineStatement && RecordWindowInstruction(ctx, cleaned)) {
-            lineClass = kRecorded;
         } else {
-            AssignText(s.LineText, std::string_view(cleaned.Text, cleaned.Length));
+            lineClass = TakeFromWindow(ctx, cleaned, lineClass);
         }
         lastRecorded = lineClass == kRecorded;
         switch (lineClass) {

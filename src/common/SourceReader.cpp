@@ -26,7 +26,7 @@ bool SourceReader::Open(const std::string& path) {
     if (path != countedPath_ || fileSize_ != countedSize_) countedLines_ = -1;
     if (!window_) {
         windowSize_ = size_t{1} << 16;
-        window_.reset(new char[windowSize_ + 1]);
+        window_.reset(new char[windowSize_ + 1 + kWordRoom]);
     }
     // A file that opens but cannot be read (a folder) fails here, not midway.
     Fill();
@@ -53,7 +53,7 @@ bool SourceReader::Fill() {
         pos_ = 0;
     }
     if (end_ == windowSize_) {
-        std::unique_ptr<char[]> wider(new char[2 * windowSize_ + 1]);
+        std::unique_ptr<char[]> wider(new char[2 * windowSize_ + 1 + kWordRoom]);
         std::memcpy(wider.get(), window_.get(), end_);
         window_ = std::move(wider);
         windowSize_ *= 2;
@@ -61,6 +61,7 @@ bool SourceReader::Fill() {
     const size_t n = std::fread(window_.get() + end_, 1, windowSize_ - end_, file_);
     end_ += n;
     window_[end_] = '\n';  // the stop byte after the last line
+    std::memset(&window_[end_ + 1], 0, kWordRoom);  // read only to be cut off
     if (n == 0) {
         eof_ = true;
         failed_ = std::ferror(file_) != 0;

@@ -48,8 +48,10 @@ public:
     }
     // For a caller that finds a line's end itself: the unread bytes of the
     // window, which it may change in place, and their end, where the stop
-    // byte '\n' follows them. Null when no file is open. SkipLine(n) then
-    // steps over the n bytes of a line and its line end, counting the line.
+    // byte '\n' follows them. Any 8 bytes from an unread byte on may be read:
+    // kWordRoom bytes follow the stop byte. Null when no file is open.
+    // SkipLine(n) then steps over the n bytes of a line and its line end,
+    // counting the line.
     char* Unread() { return file_ ? window_.get() + pos_ : nullptr; }
     const char* UnreadEnd() const { return window_.get() + end_; }
     void SkipLine(size_t n) {
@@ -80,9 +82,12 @@ private:
         return {begin, len};
     }
 
+    // The bytes after the stop byte, for a word read at the last unread byte.
+    static constexpr size_t kWordRoom = 7;
+
     std::FILE* file_ = nullptr;
     // Left uninitialised: a short file touches only the pages its bytes fill.
-    // One byte longer than windowSize_, for the stop byte after the data.
+    // Longer than windowSize_ by the stop byte after the data and kWordRoom.
     std::unique_ptr<char[]> window_;
     size_t windowSize_ = 0;
     size_t fileSize_ = 0;

@@ -3,8 +3,20 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 namespace vantor {
+
+// N bytes (up to 8) as a little-endian number, on any machine. Written as one
+// expression, which compilers turn into a single load on a little-endian one.
+template <size_t... I>
+inline uint64_t LoadLittleBytes(const char* p, std::index_sequence<I...>) {
+    return ((uint64_t{static_cast<unsigned char>(p[I])} << (8 * I)) | ...);
+}
+template <size_t N>
+inline uint64_t LoadLittle(const char* p) {
+    return LoadLittleBytes(p, std::make_index_sequence<N>());
+}
 
 // Hash of a short text for the run's open-addressing tables, a word at a time:
 // the last (partial) word is read as an overlapping load, so no byte loop runs

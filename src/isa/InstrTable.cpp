@@ -273,92 +273,46 @@ int SearchMnemonic(bool xmegaFamily, const char* name, int lower) {
     }
 }
 
-// The search's answers from row 1, for each mnemonic of the table and each
-// device family, in a hash table. Only a mnemonic of the table can be found,
-// so any other name answers 0. A name of up to 8 characters is keyed by its
-// length and two overlapping reads that hold all of it; a longer name is left
-// to the search.
-class TMnemonicIndex {
-public:
-    TMnemonicIndex() {
-        for (int row = 1; row <= InstrCount; ++row) {
-            const char* const name = InstrTable[row].Mnemonic;
-            const size_t size = ShortLength(name);
-            if (size == 0 || size > 8) continue;
-            const uint64_t key = KeyOf(name, size);
-            size_t i = SlotOf(key);
-            while (rows_[i] != 0 && !Holds(i, key, size)) i = (i + 1) % Slots;
-            if (rows_[i] != 0) continue;  // the twin of a row already there
-            keys_[i] = key;
-            sizes_[i] = static_cast<uint8_t>(size);
-            rows_[i] = static_cast<uint8_t>(row);
-            found_[i][0] = static_cast<uint8_t>(SearchMnemonic(false, name, 1));
-            found_[i][1] = static_cast<uint8_t>(SearchMnemonic(true, name, 1));
-        }
-    }
+}  // namespace
 
-    int FromRowOne(bool xmegaFamily, const char* name) const {
+TMnemonicIndex::TMnemonicIndex() {
+    for (int row = 1; row <= InstrCount; ++row) {
+        const char* const name = InstrTable[row].Mnemonic;
         const size_t size = ShortLength(name);
-        if (size > 8) return SearchMnemonic(xmegaFamily, name, 1);
-        const int row = size == 0 ? -1 : Find(xmegaFamily, name, size);
-        return row >= 0 ? row : 0;
+        if (size == 0 || size > 8) continue;
+        const uint64_t key = KeyOf(name, size);
+        size_t i = SlotOf(key);
+        while (slots_[i].Key != 0 && slots_[i].Key != key) i = (i + 1) % Slots;
+        if (slots_[i].Key != 0) continue;  // the twin of a row already there
+        slots_[i].Key = key;
+        slots_[i].Found[0] = static_cast<uint8_t>(SearchMnemonic(false, name, 1));
+        slots_[i].Found[1] = static_cast<uint8_t>(SearchMnemonic(true, name, 1));
     }
+}
 
-    // FromRowOne on a name of known length, which need not be terminated, for
-    // a mnemonic of the table; -1 for any other name, which only the
-    // terminated form can answer (it stops at a 0 inside the name).
-    int FromView(bool xmegaFamily, std::string_view name) const {
-        if (name.size() - 1 > 7) return -1;
-        return Find(xmegaFamily, name.data(), name.size());
-    }
+int TMnemonicIndex::FromRowOne(bool xmegaFamily, const char* name) const {
+    const size_t size = ShortLength(name);
+    if (size > 8) return SearchMnemonic(xmegaFamily, name, 1);
+    const int row = size == 0 ? -1 : Find(xmegaFamily, KeyOf(name, size));
+    return row >= 0 ? row : 0;
+}
 
-private:
-    static constexpr size_t Slots = 512;  // for the table's 122 mnemonics: few collisions
+size_t TMnemonicIndex::ShortLength(const char* name) {
+    size_t n = 0;
+    while (n < 9 && name[n] != '\0') ++n;
+    return n;
+}
 
-    // The length of a terminated name, counted up to 9: more is left to the search.
-    static size_t ShortLength(const char* name) {
-        size_t n = 0;
-        while (n < 9 && name[n] != '\0') ++n;
-        return n;
-    }
-    // 1 to 8 characters: with the length, the key holds the whole name.
-    static uint64_t KeyOf(const char* p, size_t n) {
-        if (n >= 4) {
-            uint32_t first, last;
-            std::memcpy(&first, p, sizeof first);
-            std::memcpy(&last, p + n - 4, sizeof last);
-            return first | static_cast<uint64_t>(last) << 32;
-        }
-        if (n >= 2) {
-            uint16_t first, last;
-            std::memcpy(&first, p, sizeof first);
-            std::memcpy(&last, p + n - 2, sizeof last);
-            return first | static_cast<uint64_t>(last) << 16;
-        }
-        return static_cast<unsigned char>(p[0]);
-    }
-    static size_t SlotOf(uint64_t key) { return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 55); }
-    bool Holds(size_t i, uint64_t key, size_t size) const { return keys_[i] == key && sizes_[i] == size; }
-    // The answer for a name of 1 to 8 characters; -1 when it is no mnemonic of the table.
-    int Find(bool xmegaFamily, const char* p, size_t size) const {
-        const uint64_t key = KeyOf(p, size);
-        for (size_t i = SlotOf(key); rows_[i] != 0; i = (i + 1) % Slots) {
-            if (Holds(i, key, size)) return found_[i][xmegaFamily ? 1 : 0];
-        }
-        return -1;
-    }
-
-    uint64_t keys_[Slots] = {};
-    uint8_t sizes_[Slots] = {};
-    uint8_t rows_[Slots] = {};  // first row of the mnemonic in the slot; 0 for a free slot
-    uint8_t found_[Slots][2] = {};
-};
+uint64_t TMnemonicIndex::KeyOf(const char* p, size_t n) {
+    // Two overlapping halves: the bytes they share are the same, so an or joins them.
+    if (n >= 4) return LoadLittle<4>(p) | LoadLittle<4>(p + n - 4) << 8 * (n - 4);
+    if (n >= 2) return LoadLittle<2>(p) | LoadLittle<2>(p + n - 2) << 8 * (n - 2);
+    return static_cast<unsigned char>(p[0]);
+}
 
 // Built before main: every statement's mnemonic is looked up here, and a
 // local static would test its guard each time.
 const TMnemonicIndex kMnemonicIndex;
-
-}  // namespace
 
 int FindMnemonic(const Context& ctx, const char* name, int lower) {
     const bool xmegaFamily = ctx.layout.XmegaMode || ctx.layout.UpdiMode;

@@ -102,6 +102,8 @@ TEST(LineReader, StatementLinesAreStoredCleaned) {
         {"\tldi r16,'a' ; c", 'O', "LDI R16,'a'"},
         {"\tnop\0x ; c"sv, 'O', "NOP\0X"sv},
         {"\t.db \"a\tb;\" ; c", 'D', ".DB \"a\tb"},
+        {"\t.dx .ascii;y", 'D', ".DX .ASCII;Y"},  // a ".ASCII" line keeps its comment
+        {"\t.dx a.b ; c", 'D', ".DX A.B"},
     };
     for (const Case& c : cases) {
         FrontEndRun run = test::ReadFrontEnd(std::string(c.line) + "\n");
@@ -120,6 +122,9 @@ TEST(LineReader, PlainLinesComeOutAsTheCleanUpGivesThem) {
         "\tlsl r14", "\tLsl R14 \t\r", "\tlsl r14\rx", "\t \t\r", "", "lab:\tlsl r14", "lab:",
         "  lab: lsl r14", "lab::", "lab: x: y", "lab .equ 5", "\x0C\tlsl r14", "\xE9z\xBF:",
         "; note", "\tlsl r14 ; a: b", "lab:; c", "  lab ; x: y", "\tlsl r14 \t;;",
+        "lab:\tfoo r1", "lab: ,x", "lab: \t", "lab:\t\xBFnop", "r16:", "r16:\tlsl r14", "  r16: nop",
+        "\tlsl\r", "lab:\r", "\tlsl r14 \r\r", "\tlsl r14;\r", "\t.byte 1,2", "\t.ascii x;y", "\t.ascii x",
+        "\t.byte 1 ; c", "lab: .byte 1", "lab .equ 5 ; c", "\tlsl r14 ; c.d", ".x", "x.y:\tnop",
     };
     for (const std::string_view line : lines) {
         const char* const general = line.find(';') == std::string_view::npos ? ";" : ".";
@@ -162,6 +167,8 @@ TEST(LineReader, LastLineStaysInTheScanner) {
     const std::string_view lines[] = {
         "\tlsl r14", "\tnop", "\tfoo r1", "\t.byte 1", "lab:\tnop", "\t,x", "\tlsl,r14", "\tror(r14)",
         "\tlsl+r14", "\tlsl-r14", "\tnop;", "\tnop\x01", "\tlsl\x01r14", "\tlsl\tr14\x01\t", "\t\xBFnop",
+        "lab:", "lab: \t", "lab:\tfoo r1", "lab: ,x", "r16:", "r16:\tnop", "  lab: lsl r14",
+        "\tlsl\r", "\tlsl r14\r", "lab:\r", "\tlsl r14 \r", "lab:\t.byte 1", "lab .equ 5",
     };
     for (const std::string_view line : lines) {
         FrontEndRun a = test::ReadFrontEnd("\tnop\n" + std::string(line) + "\n");

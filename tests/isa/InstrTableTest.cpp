@@ -67,7 +67,7 @@ TEST(InstrTable, EveryMnemonicIsFound) {
     }
 }
 
-// The view form answers as the terminated form does for the view's text:
+// The view forms answer as the terminated form does for the view's text:
 // also for a 0 inside the name, where the terminated form stops, and for
 // names too long for the index.
 TEST(InstrTable, FindMnemonicOnViews) {
@@ -82,9 +82,16 @@ TEST(InstrTable, FindMnemonicOnViews) {
         ctx->layout.UpdiMode = device == Updi;
         for (const std::string& name : names) {
             // The view lies inside a longer text, so nothing after it may count.
-            const std::string text = name + "MOV";
-            EXPECT_EQ(FindMnemonic(*ctx, std::string_view(text.data(), name.size())), FindMnemonic(*ctx, name.c_str(), 1))
-                << name;
+            const std::string text = name + "MOVMOVMOV";
+            const std::string_view view(text.data(), name.size());
+            const int terminated = FindMnemonic(*ctx, name.c_str(), 1);
+            EXPECT_EQ(FindMnemonic(*ctx, view), terminated) << name;
+            // The word form gives the same, or -1 to leave the name to FindMnemonic.
+            const int inWord = kMnemonicIndex.FromWord(device != Classic, view);
+            EXPECT_EQ(inWord >= 0 ? inWord : FindMnemonic(*ctx, view), terminated) << name;
+            if (name == "LDI" || name == "ELPM" || name == "IN") {
+                EXPECT_GE(inWord, 0) << name;
+            }
         }
     }
 }
