@@ -60,9 +60,12 @@ void StatementState::SetTag(TStatement& r, std::string_view text) {
     if (text.size() > UINT32_MAX - sizeof length || TagTexts.size() > UINT32_MAX - sizeof length - text.size()) {
         throw std::length_error("the names of the labels and equates exceed 4 GiB");
     }
-    r.Tag = static_cast<uint32_t>(TagTexts.size());
-    TagTexts.append(reinterpret_cast<const char*>(&length), sizeof length);
-    TagTexts.append(text);
+    const size_t at = TagTexts.size();
+    r.Tag = static_cast<uint32_t>(at);
+    // One call to grow (reserved room, usually) and two copies into it.
+    TagTexts.resize(at + sizeof length + text.size());
+    std::memcpy(&TagTexts[at], &length, sizeof length);
+    std::memcpy(&TagTexts[at + sizeof length], text.data(), text.size());
 }
 
 void ReportTableFull(Context& ctx) {
