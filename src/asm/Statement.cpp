@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
 
 #include "asm/StatementFill.h"
@@ -46,26 +47,24 @@ void StatementState::Clear(size_t sourceBytes) {
     // about 140 bytes on a name, a tag about 12), so they are not copied as
     // they grow; the room is touched only as it fills.
     constexpr size_t kSourceBytesPerTag = 128, kTagBytes = 16;
-    TagTexts.assign(4, '\0');
-    TagTexts.reserve(sourceBytes / kSourceBytesPerTag * kTagBytes);
+    TagTexts.Reset(sourceBytes / kSourceBytesPerTag * kTagBytes);
 }
 
-void StatementState::SetTag(TStatement& r, std::string_view text) {
-    if (text.empty()) {
-        r.Tag = 0;
-        return;
-    }
-    const auto length = static_cast<uint32_t>(text.size());
-    // Offsets are 32 bits: a source would need gigabytes of names to reach it.
-    if (text.size() > UINT32_MAX - sizeof length || TagTexts.size() > UINT32_MAX - sizeof length - text.size()) {
-        throw std::length_error("the names of the labels and equates exceed 4 GiB");
-    }
-    const size_t at = TagTexts.size();
-    r.Tag = static_cast<uint32_t>(at);
-    // One call to grow (reserved room, usually) and two copies into it.
-    TagTexts.resize(at + sizeof length + text.size());
-    std::memcpy(&TagTexts[at], &length, sizeof length);
-    std::memcpy(&TagTexts[at + sizeof length], text.data(), text.size());
+void TTagTexts::Reset(size_t bytes) {
+    // Not zero-filled: a large block's pages are touched only as tags fill them.
+    capacity_ = std::max<size_t>(bytes, 64);
+    bytes_.reset(new char[capacity_]);
+    std::memset(bytes_.get(), 0, sizeof(uint32_t));
+    size_ = sizeof(uint32_t);
+}
+
+void TTagTexts::Grow(size_t need) {
+    if (need > UINT32_MAX - size_) throw std::length_error("the names of the labels and equates exceed 4 GiB");
+    const size_t capacity = std::max(capacity_ * 2, size_ + need);
+    std::unique_ptr<char[]> bytes(new char[capacity]);
+    std::memcpy(bytes.get(), bytes_.get(), size_);
+    bytes_ = std::move(bytes);
+    capacity_ = capacity;
 }
 
 void ReportTableFull(Context& ctx) {

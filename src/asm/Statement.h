@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -63,6 +64,47 @@ private:
     TStatement spare_;  // stands for record Capacity+1, which is never in use
 };
 
+// The tags of the records (a label's or an equate's name, a layout record's
+// marker), each as its length (4 bytes) and its characters, in one block
+// that grows by doubling. A record holds only the offset of its tag, 0 for
+// none: few records have one. Offset 0 holds the empty tag.
+class TTagTexts {
+public:
+    TTagTexts() { Reset(0); }
+
+    std::string_view At(uint32_t offset) const {
+        uint32_t length;
+        std::memcpy(&length, bytes_.get() + offset, sizeof length);
+        return {bytes_.get() + offset + sizeof length, length};
+    }
+    // The offset of a new copy of `text`. Inline: every label adds one.
+    uint32_t Add(std::string_view text) {
+        const size_t need = sizeof(uint32_t) + text.size();
+        if (need > capacity_ - size_) Grow(need);
+        const auto length = static_cast<uint32_t>(text.size());
+        char* const at = bytes_.get() + size_;
+        std::memcpy(at, &length, sizeof length);
+        if (text.size() <= 16) {
+            MoveShortText(at + sizeof length, text.data(), text.size());
+        } else {
+            std::memcpy(at + sizeof length, text.data(), text.size());
+        }
+        const auto offset = static_cast<uint32_t>(size_);
+        size_ += need;
+        return offset;
+    }
+    // Only the empty tag, with room for about `bytes` more.
+    void Reset(size_t bytes);
+
+private:
+    // Room for `need` more bytes; throws std::length_error beyond the reach of
+    // 32-bit offsets (gigabytes of names).
+    void Grow(size_t need);
+
+    std::unique_ptr<char[]> bytes_;
+    size_t size_ = 0, capacity_ = 0;
+};
+
 struct StatementState {
     // The long texts of new records. Only the filling of a record just taken
     // by NewStatement uses it, so a replaced text abandons at most one text
@@ -74,18 +116,10 @@ struct StatementState {
     // branch target, an address equate's operand); empty for nearly all.
     std::unordered_map<const TStatement*, std::string> SecondTexts;
 
-    // The tags of the records, each as its length (4 bytes) and its
-    // characters; offset 0 holds the empty tag of every record without one.
-    // A record holds only the offset: few records have a tag.
-    std::string TagTexts = std::string(4, '\0');
+    TTagTexts TagTexts;
 
-    std::string_view Tag(const TStatement& r) const {
-        const char* const at = TagTexts.data() + r.Tag;
-        uint32_t length;
-        std::memcpy(&length, at, sizeof length);
-        return {at + sizeof length, length};
-    }
-    void SetTag(TStatement& r, std::string_view text);
+    std::string_view Tag(const TStatement& r) const { return TagTexts.At(r.Tag); }
+    void SetTag(TStatement& r, std::string_view text) { r.Tag = text.empty() ? 0 : TagTexts.Add(text); }
 
     // Empties the table and the texts beside it for a source of `sourceBytes` bytes.
     void Clear(size_t sourceBytes);
