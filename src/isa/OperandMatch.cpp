@@ -34,13 +34,20 @@ uint32_t SumOfNumbers(const std::vector<TFormulaCode::Step>& steps, size_t& next
     return sum;
 }
 
+// One term of a MaskedSum formula: ((# & before) shifted) & after.
+struct TMaskedTerm {
+    uint32_t before = ~0u, after = ~0u, shift = 0;
+    bool left = true;
+};
+
 // A formula parsed once. One that reads neither # nor $ and reports nothing
 // is its value; one that is # or $ plus or minus numbers (a range bound such
-// as "$-126") is that value plus their sum, and a branch target's bits such as
-// "((#-$-2)&FEH)<2" are # minus $ plus the numbers, masked and shifted: neither
-// needs the step machine.
+// as "$-126") is that value plus their sum, a branch target's bits such as
+// "((#-$-2)&FEH)<2" are # minus $ plus the numbers, masked and shifted, and
+// bits scattered as in "((#&7C0000H)<2)+((#&3FFFFH)>1)" are a sum of masked
+// and shifted copies of #: none needs the step machine.
 struct TBoundCode {
-    enum Shape { Constant, OperandPlus, LocationPlus, Relative, Steps };
+    enum Shape { Constant, OperandPlus, LocationPlus, Relative, MaskedSum, Steps };
     explicit TBoundCode(const char* text) : code(CompileFormula(text)) {
         if (!code.errors.empty()) return;
         if (!code.readsOperand && !code.readsLocation) {
@@ -56,7 +63,37 @@ struct TBoundCode {
             value = static_cast<int32_t>(sum);
         } else if (IsRelative()) {
             shape = Relative;
+        } else if (IsMaskedSum()) {
+            shape = MaskedSum;
         }
+    }
+    // Sets the terms of a MaskedSum formula: each # with an optional mask, shift
+    // and mask after it, the terms after the first each followed by their sum.
+    bool IsMaskedSum() {
+        const std::vector<TFormulaCode::Step>& steps = code.steps;
+        size_t next = 0;
+        for (termCount = 0; next < steps.size() && termCount < 4; ++termCount) {
+            if (!ReadTerm(steps, next, terms[termCount])) return false;
+            if (termCount == 0) continue;
+            if (next == steps.size() || steps[next].op != TFormulaCode::Add || steps[next].immediate) return false;
+            ++next;
+        }
+        return next == steps.size();
+    }
+    // One term from `next` on; `next` ends after it.
+    static bool ReadTerm(const std::vector<TFormulaCode::Step>& steps, size_t& next, TMaskedTerm& term) {
+        if (steps[next].op != TFormulaCode::PushOperand) return false;
+        ++next;
+        const auto is = [&](TFormulaCode::Op op) {
+            return next < steps.size() && steps[next].immediate && steps[next].op == op;
+        };
+        if (is(TFormulaCode::And)) term.before = static_cast<uint32_t>(steps[next++].value);
+        if (is(TFormulaCode::Shl) || is(TFormulaCode::Shr)) {
+            term.left = steps[next].op == TFormulaCode::Shl;
+            term.shift = static_cast<uint32_t>(steps[next++].value) & 31u;
+        }
+        if (is(TFormulaCode::And)) term.after = static_cast<uint32_t>(steps[next++].value);
+        return true;
     }
     // Sets value, mask and the shift for a Relative formula.
     bool IsRelative() {
@@ -93,14 +130,28 @@ struct TBoundCode {
                                        static_cast<uint32_t>(value)) & mask;
                 return static_cast<int32_t>(shiftsLeft ? bits << shift : bits >> shift);
             }
-            default: return RunFormula(ctx, code, operand);
+            default: return Unusual(ctx, operand);
         }
+    }
+    // The shapes that few operands meet, in a call of their own: the inline
+    // cases stay as small as they are.
+    [[gnu::noinline]] int32_t Unusual(Context& ctx, int32_t operand) const {
+        if (shape != MaskedSum) return RunFormula(ctx, code, operand);
+        uint32_t sum = 0;
+        for (int32_t i = 0; i < termCount; ++i) {
+            const TMaskedTerm& t = terms[i];
+            const uint32_t masked = static_cast<uint32_t>(operand) & t.before;
+            sum += (t.left ? masked << t.shift : masked >> t.shift) & t.after;
+        }
+        return static_cast<int32_t>(sum);
     }
     TFormulaCode code;
     Shape shape = Steps;
     int32_t value = 0;
     uint32_t mask = 0, shift = 0;  // Relative
     bool shiftsLeft = false;
+    int32_t termCount = 0;  // MaskedSum
+    TMaskedTerm terms[4];
 };
 
 // A field's three formulas, parsed once: they run for every operand tried.
@@ -297,7 +348,11 @@ bool MatchLiteral(Context& ctx, const char* text) {
 
 bool MatchFieldRowOperand(Context& ctx, int row, int32_t& bits) { return MatchFieldRow(ctx, row, bits, nullptr); }
 
-bool MatchPatternOperands(Context& ctx, int c, TOperandMatch& match, TOperandMemo* memo) {
+namespace {
+
+// MatchPatternOperands, inline in both of its cases: without a memo the
+// bookkeeping of kept evaluations folds away.
+[[gnu::always_inline]] inline bool MatchSlots(Context& ctx, int c, TOperandMatch& match, TOperandMemo* memo) {
     const TPatternSlots& pattern = kPatternSlots[static_cast<size_t>(c)];
     const char* const lead = OperandPatternTable[c].LeadText;
     for (int k = 0; k < pattern.count; ++k) {
@@ -316,6 +371,12 @@ bool MatchPatternOperands(Context& ctx, int c, TOperandMatch& match, TOperandMem
         if (!MatchAfter(ctx, slot.after)) return false;
     }
     return true;
+}
+
+}  // namespace
+
+bool MatchPatternOperands(Context& ctx, int c, TOperandMatch& match, TOperandMemo* memo) {
+    return memo ? MatchSlots(ctx, c, match, memo) : MatchSlots(ctx, c, match, nullptr);
 }
 
 }  // namespace vantor
