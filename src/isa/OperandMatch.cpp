@@ -218,17 +218,26 @@ inline TFieldValues EvalField(Context& ctx, int row, int32_t operand) {
             code.maximum.Value(ctx, operand)};
 }
 
-// A pattern's slots resolved once: each operand's field as its row in
-// OperandFieldTable (0: none) and the text after it, for the slots up to the
-// first without a field (the first slot always counts).
+// A pattern's slots resolved once: its lead text, and each operand's field as
+// its row in OperandFieldTable (0: none) and the text after it, for the slots
+// up to the first without a field (the first slot always counts). A text
+// after that is one character which MatchLiteral takes as it stands (no blank,
+// no small letter) is kept as that character too, 0 otherwise.
 struct TPatternSlots {
     struct Slot {
         int32_t row;
         const char* after;
+        char plainAfter;
     };
+    const char* lead = "";
     int32_t count = 0;
     Slot slots[4] = {};
 };
+
+char PlainCharacter(const char* text) {
+    const char c = text[0];
+    return c != '\0' && text[1] == '\0' && !IsBlank(c) && !(c >= 'a' && c <= 'z') ? c : '\0';
+}
 
 const std::vector<TPatternSlots> kPatternSlots = [] {
     std::vector<TPatternSlots> built(PatternCount + 1);
@@ -237,8 +246,9 @@ const std::vector<TPatternSlots> kPatternSlots = [] {
         const int32_t fields[4] = {p.Field1, p.Field2, p.Field3, p.Field4};
         const char* const afters[4] = {p.After1, p.After2, p.After3, p.After4};
         TPatternSlots& slots = built[static_cast<size_t>(c)];
+        slots.lead = p.LeadText;
         for (int k = 0; k < 4 && (k == 0 || fields[k] != 0); ++k) {
-            slots.slots[k] = {FindField(fields[k], 1), afters[k]};
+            slots.slots[k] = {FindField(fields[k], 1), afters[k], PlainCharacter(afters[k])};
             slots.count = k + 1;
         }
     }
@@ -312,12 +322,10 @@ const std::vector<TPatternSlots> kPatternSlots = [] {
 
 // MatchLiteral for the text after an operand, which is most often a lone ","
 // standing right at LinePos: that one is taken here without the general loop.
-inline bool MatchAfter(Context& ctx, const char* text) {
-    if (text[0] == '\0') return true;
+inline bool MatchAfter(Context& ctx, const TPatternSlots::Slot& slot) {
     auto& scan = ctx.scan;
-    const unsigned char c = scan.At(scan.LinePos);
-    if (text[1] != '\0' || c != static_cast<unsigned char>(text[0]) || IsBlank(c) || (c >= 'a' && c <= 'z')) {
-        return MatchLiteral(ctx, text);
+    if (slot.plainAfter == '\0' || scan.At(scan.LinePos) != static_cast<unsigned char>(slot.plainAfter)) {
+        return slot.after[0] == '\0' || MatchLiteral(ctx, slot.after);
     }
     ++scan.LinePos;
     if (IsBlank(scan.At(scan.LinePos))) SkipBlanks(ctx);
@@ -354,10 +362,9 @@ namespace {
 // bookkeeping of kept evaluations folds away.
 [[gnu::always_inline]] inline bool MatchSlots(Context& ctx, int c, TOperandMatch& match, TOperandMemo* memo) {
     const TPatternSlots& pattern = kPatternSlots[static_cast<size_t>(c)];
-    const char* const lead = OperandPatternTable[c].LeadText;
-    for (int k = 0; k < pattern.count; ++k) {
-        if (ctx.scan.LinePos > ctx.scan.LineLen) return false;
-        if (k == 0 && lead[0] != '\0' && !MatchLiteral(ctx, lead)) return false;
+    if (ctx.scan.LinePos > ctx.scan.LineLen) return false;
+    if (pattern.lead[0] != '\0' && !MatchLiteral(ctx, pattern.lead)) return false;
+    for (int k = 0;;) {
         const TPatternSlots::Slot& slot = pattern.slots[k];
         const int32_t start = ctx.scan.LinePos;
         int32_t bits = 0;
@@ -368,9 +375,10 @@ namespace {
         match.FieldRows[match.Count] = slot.row;
         match.Bits[match.Count] = bits;
         ++match.Count;
-        if (!MatchAfter(ctx, slot.after)) return false;
+        if (!MatchAfter(ctx, slot)) return false;
+        if (++k == pattern.count) return true;
+        if (ctx.scan.LinePos > ctx.scan.LineLen) return false;
     }
-    return true;
 }
 
 }  // namespace
