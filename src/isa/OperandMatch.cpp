@@ -193,12 +193,8 @@ bool IsKeptOperand(int32_t operand) { return static_cast<uint32_t>(operand) < En
     return static_cast<int32_t>(bits);
 }
 
-// The bits of a field's formula; those of the small operand values that
-// registers and constants take are kept in ctx.isa.FieldBits once computed,
-// where the formula depends on nothing else. Inline: a kept value, nearly
-// every one, is a table read, and any other runs its formula in place.
-inline int32_t FieldBits(Context& ctx, int row, const TFieldCode& code, int32_t operand) {
-    if (!code.bitsKept || !IsKeptOperand(operand)) return code.formula.Value(ctx, operand);
+// FieldBits for a field whose bits are kept and an operand below KeptOperands.
+inline int32_t KeptFieldBits(Context& ctx, int row, const TFieldCode& code, int32_t operand) {
     const std::vector<int64_t>& table = ctx.isa.FieldBits;
     if (!table.empty()) {
         const int64_t bits = table[static_cast<size_t>(row * EncoderState::KeptOperands + operand)];
@@ -207,12 +203,20 @@ inline int32_t FieldBits(Context& ctx, int row, const TFieldCode& code, int32_t 
     return ComputeFieldBits(ctx, row, code, operand);
 }
 
+// The bits of a field's formula; those of the small operand values that
+// registers and constants take are kept in ctx.isa.FieldBits once computed,
+// where the formula depends on nothing else. Inline: a kept value, nearly
+// every one, is a table read, and any other runs its formula in place.
+inline int32_t FieldBits(Context& ctx, int row, const TFieldCode& code, int32_t operand) {
+    if (!code.bitsKept || !IsKeptOperand(operand)) return code.formula.Value(ctx, operand);
+    return KeptFieldBits(ctx, row, code, operand);
+}
+
 // All three formulas up front: the table's formulas report nothing, so the
 // order in which they run cannot show. A steady field's bounds are its constants.
-inline TFieldValues EvalField(Context& ctx, int row, int32_t operand) {
-    const TFieldCode& code = FieldCode(row);
+inline TFieldValues EvalField(Context& ctx, int row, const TFieldCode& code, int32_t operand) {
     if (code.steady && IsKeptOperand(operand)) {
-        return {FieldBits(ctx, row, code, operand), code.minimum.value, code.maximum.value};
+        return {KeptFieldBits(ctx, row, code, operand), code.minimum.value, code.maximum.value};
     }
     return {code.usesOperand ? FieldBits(ctx, row, code, operand) : operand, code.minimum.Value(ctx, operand),
             code.maximum.Value(ctx, operand)};
@@ -226,6 +230,7 @@ inline TFieldValues EvalField(Context& ctx, int row, int32_t operand) {
 struct TPatternSlots {
     struct Slot {
         int32_t row;
+        const TFieldCode* code;  // the row's
         const char* after;
         char plainAfter;
     };
@@ -239,6 +244,7 @@ char PlainCharacter(const char* text) {
     return c != '\0' && text[1] == '\0' && !IsBlank(c) && !(c >= 'a' && c <= 'z') ? c : '\0';
 }
 
+// Built after kFieldCodes, whose entries the slots point to.
 const std::vector<TPatternSlots> kPatternSlots = [] {
     std::vector<TPatternSlots> built(PatternCount + 1);
     for (int c = 1; c <= PatternCount; ++c) {
@@ -248,7 +254,8 @@ const std::vector<TPatternSlots> kPatternSlots = [] {
         TPatternSlots& slots = built[static_cast<size_t>(c)];
         slots.lead = p.LeadText;
         for (int k = 0; k < 4 && (k == 0 || fields[k] != 0); ++k) {
-            slots.slots[k] = {FindField(fields[k], 1), afters[k], PlainCharacter(afters[k])};
+            const int32_t row = FindField(fields[k], 1);
+            slots.slots[k] = {row, &FieldCode(row), afters[k], PlainCharacter(afters[k])};
             slots.count = k + 1;
         }
     }
@@ -288,9 +295,11 @@ const std::vector<TPatternSlots> kPatternSlots = [] {
     return ok;
 }
 
-// MatchFieldRowOperand, with the pattern walk's memo (may be null).
+// MatchFieldRowOperand, given the row's parsed formulas, with the pattern
+// walk's memo (may be null).
 // Always inline: as a call of its own it costs more than it holds.
-[[gnu::always_inline]] inline bool MatchFieldRow(Context& ctx, int row, int32_t& bits, TOperandMemo* memo) {
+[[gnu::always_inline]] inline bool MatchFieldRow(Context& ctx, int row, const TFieldCode& code, int32_t& bits,
+                                              TOperandMemo* memo) {
     int64_t value = 0;
     TOperandMemo::Entry* entry = nullptr;
     if (!EvaluateOperand(ctx, value, memo, entry)) return false;
@@ -298,7 +307,7 @@ const std::vector<TPatternSlots> kPatternSlots = [] {
     if (entry && entry->FieldRow == row) {
         values = entry->Values;
     } else {
-        values = EvalField(ctx, row, static_cast<int32_t>(static_cast<uint32_t>(value)));
+        values = EvalField(ctx, row, code, static_cast<int32_t>(static_cast<uint32_t>(value)));
         if (entry) {
             entry->FieldRow = row;
             entry->Values = values;
@@ -354,7 +363,9 @@ bool MatchLiteral(Context& ctx, const char* text) {
     return false;
 }
 
-bool MatchFieldRowOperand(Context& ctx, int row, int32_t& bits) { return MatchFieldRow(ctx, row, bits, nullptr); }
+bool MatchFieldRowOperand(Context& ctx, int row, int32_t& bits) {
+    return MatchFieldRow(ctx, row, FieldCode(row), bits, nullptr);
+}
 
 namespace {
 
@@ -368,7 +379,7 @@ namespace {
         const TPatternSlots::Slot& slot = pattern.slots[k];
         const int32_t start = ctx.scan.LinePos;
         int32_t bits = 0;
-        if (slot.row == 0 || !MatchFieldRow(ctx, slot.row, bits, memo)) {
+        if (slot.row == 0 || !MatchFieldRow(ctx, slot.row, *slot.code, bits, memo)) {
             ctx.scan.LinePos = start;
             return false;
         }
