@@ -52,8 +52,9 @@ inline bool EvaluateKnownRegister(Context& ctx, int64_t& result) {
     const int reg = RegisterNumber(std::string_view(first, size));
     if (reg < 0 || ctx.isa.RegisterRecords[reg] == nullptr) return false;
     const auto ends = [](char c) { return c == ',' || c == '/' || c == ';'; };
+    // Blanks, then the line's end or an end mark: any other character right
+    // after the name fails here too.
     const char* last = first + size;
-    if (last != stop && !IsBlank(static_cast<unsigned char>(*last)) && !ends(*last)) return false;
     while (IsBlank(static_cast<unsigned char>(*last))) ++last;
     if (last != stop && !ends(*last)) return false;
     s.LinePos = static_cast<int32_t>(last - text) + 1;

@@ -34,13 +34,20 @@ uint32_t SumOfNumbers(const std::vector<TFormulaCode::Step>& steps, size_t& next
     return sum;
 }
 
+// One term of a MaskedSum formula: ((# & before) shifted) & after.
+struct TMaskedTerm {
+    uint32_t before = ~0u, after = ~0u, shift = 0;
+    bool left = true;
+};
+
 // A formula parsed once. One that reads neither # nor $ and reports nothing
 // is its value; one that is # or $ plus or minus numbers (a range bound such
-// as "$-126") is that value plus their sum, and a branch target's bits such as
-// "((#-$-2)&FEH)<2" are # minus $ plus the numbers, masked and shifted: neither
-// needs the step machine.
+// as "$-126") is that value plus their sum, a branch target's bits such as
+// "((#-$-2)&FEH)<2" are # minus $ plus the numbers, masked and shifted, and
+// bits scattered as in "((#&7C0000H)<2)+((#&3FFFFH)>1)" are a sum of masked
+// and shifted copies of #: none needs the step machine.
 struct TBoundCode {
-    enum Shape { Constant, OperandPlus, LocationPlus, Relative, Steps };
+    enum Shape { Constant, OperandPlus, LocationPlus, Relative, MaskedSum, Steps };
     explicit TBoundCode(const char* text) : code(CompileFormula(text)) {
         if (!code.errors.empty()) return;
         if (!code.readsOperand && !code.readsLocation) {
@@ -56,7 +63,37 @@ struct TBoundCode {
             value = static_cast<int32_t>(sum);
         } else if (IsRelative()) {
             shape = Relative;
+        } else if (IsMaskedSum()) {
+            shape = MaskedSum;
         }
+    }
+    // Sets the terms of a MaskedSum formula: each # with an optional mask, shift
+    // and mask after it, the terms after the first each followed by their sum.
+    bool IsMaskedSum() {
+        const std::vector<TFormulaCode::Step>& steps = code.steps;
+        size_t next = 0;
+        for (termCount = 0; next < steps.size() && termCount < 4; ++termCount) {
+            if (!ReadTerm(steps, next, terms[termCount])) return false;
+            if (termCount == 0) continue;
+            if (next == steps.size() || steps[next].op != TFormulaCode::Add || steps[next].immediate) return false;
+            ++next;
+        }
+        return next == steps.size();
+    }
+    // One term from `next` on; `next` ends after it.
+    static bool ReadTerm(const std::vector<TFormulaCode::Step>& steps, size_t& next, TMaskedTerm& term) {
+        if (steps[next].op != TFormulaCode::PushOperand) return false;
+        ++next;
+        const auto is = [&](TFormulaCode::Op op) {
+            return next < steps.size() && steps[next].immediate && steps[next].op == op;
+        };
+        if (is(TFormulaCode::And)) term.before = static_cast<uint32_t>(steps[next++].value);
+        if (is(TFormulaCode::Shl) || is(TFormulaCode::Shr)) {
+            term.left = steps[next].op == TFormulaCode::Shl;
+            term.shift = static_cast<uint32_t>(steps[next++].value) & 31u;
+        }
+        if (is(TFormulaCode::And)) term.after = static_cast<uint32_t>(steps[next++].value);
+        return true;
     }
     // Sets value, mask and the shift for a Relative formula.
     bool IsRelative() {
@@ -93,14 +130,28 @@ struct TBoundCode {
                                        static_cast<uint32_t>(value)) & mask;
                 return static_cast<int32_t>(shiftsLeft ? bits << shift : bits >> shift);
             }
-            default: return RunFormula(ctx, code, operand);
+            default: return Unusual(ctx, operand);
         }
+    }
+    // The shapes that few operands meet, in a call of their own: the inline
+    // cases stay as small as they are.
+    [[gnu::noinline]] int32_t Unusual(Context& ctx, int32_t operand) const {
+        if (shape != MaskedSum) return RunFormula(ctx, code, operand);
+        uint32_t sum = 0;
+        for (int32_t i = 0; i < termCount; ++i) {
+            const TMaskedTerm& t = terms[i];
+            const uint32_t masked = static_cast<uint32_t>(operand) & t.before;
+            sum += (t.left ? masked << t.shift : masked >> t.shift) & t.after;
+        }
+        return static_cast<int32_t>(sum);
     }
     TFormulaCode code;
     Shape shape = Steps;
     int32_t value = 0;
     uint32_t mask = 0, shift = 0;  // Relative
     bool shiftsLeft = false;
+    int32_t termCount = 0;  // MaskedSum
+    TMaskedTerm terms[4];
 };
 
 // A field's three formulas, parsed once: they run for every operand tried.
@@ -142,12 +193,8 @@ bool IsKeptOperand(int32_t operand) { return static_cast<uint32_t>(operand) < En
     return static_cast<int32_t>(bits);
 }
 
-// The bits of a field's formula; those of the small operand values that
-// registers and constants take are kept in ctx.isa.FieldBits once computed,
-// where the formula depends on nothing else. Inline: a kept value, nearly
-// every one, is a table read, and any other runs its formula in place.
-inline int32_t FieldBits(Context& ctx, int row, const TFieldCode& code, int32_t operand) {
-    if (!code.bitsKept || !IsKeptOperand(operand)) return code.formula.Value(ctx, operand);
+// FieldBits for a field whose bits are kept and an operand below KeptOperands.
+inline int32_t KeptFieldBits(Context& ctx, int row, const TFieldCode& code, int32_t operand) {
     const std::vector<int64_t>& table = ctx.isa.FieldBits;
     if (!table.empty()) {
         const int64_t bits = table[static_cast<size_t>(row * EncoderState::KeptOperands + operand)];
@@ -156,29 +203,48 @@ inline int32_t FieldBits(Context& ctx, int row, const TFieldCode& code, int32_t 
     return ComputeFieldBits(ctx, row, code, operand);
 }
 
+// The bits of a field's formula; those of the small operand values that
+// registers and constants take are kept in ctx.isa.FieldBits once computed,
+// where the formula depends on nothing else. Inline: a kept value, nearly
+// every one, is a table read, and any other runs its formula in place.
+inline int32_t FieldBits(Context& ctx, int row, const TFieldCode& code, int32_t operand) {
+    if (!code.bitsKept || !IsKeptOperand(operand)) return code.formula.Value(ctx, operand);
+    return KeptFieldBits(ctx, row, code, operand);
+}
+
 // All three formulas up front: the table's formulas report nothing, so the
 // order in which they run cannot show. A steady field's bounds are its constants.
-inline TFieldValues EvalField(Context& ctx, int row, int32_t operand) {
-    const TFieldCode& code = FieldCode(row);
+inline TFieldValues EvalField(Context& ctx, int row, const TFieldCode& code, int32_t operand) {
     if (code.steady && IsKeptOperand(operand)) {
-        return {FieldBits(ctx, row, code, operand), code.minimum.value, code.maximum.value};
+        return {KeptFieldBits(ctx, row, code, operand), code.minimum.value, code.maximum.value};
     }
     return {code.usesOperand ? FieldBits(ctx, row, code, operand) : operand, code.minimum.Value(ctx, operand),
             code.maximum.Value(ctx, operand)};
 }
 
-// A pattern's slots resolved once: each operand's field as its row in
-// OperandFieldTable (0: none) and the text after it, for the slots up to the
-// first without a field (the first slot always counts).
+// A pattern's slots resolved once: its lead text, and each operand's field as
+// its row in OperandFieldTable (0: none) and the text after it, for the slots
+// up to the first without a field (the first slot always counts). A text
+// after that is one character which MatchLiteral takes as it stands (no blank,
+// no small letter) is kept as that character too, 0 otherwise.
 struct TPatternSlots {
     struct Slot {
         int32_t row;
+        const TFieldCode* code;  // the row's
         const char* after;
+        char plainAfter;
     };
+    const char* lead = "";
     int32_t count = 0;
     Slot slots[4] = {};
 };
 
+char PlainCharacter(const char* text) {
+    const char c = text[0];
+    return c != '\0' && text[1] == '\0' && !IsBlank(c) && !(c >= 'a' && c <= 'z') ? c : '\0';
+}
+
+// Built after kFieldCodes, whose entries the slots point to.
 const std::vector<TPatternSlots> kPatternSlots = [] {
     std::vector<TPatternSlots> built(PatternCount + 1);
     for (int c = 1; c <= PatternCount; ++c) {
@@ -186,8 +252,10 @@ const std::vector<TPatternSlots> kPatternSlots = [] {
         const int32_t fields[4] = {p.Field1, p.Field2, p.Field3, p.Field4};
         const char* const afters[4] = {p.After1, p.After2, p.After3, p.After4};
         TPatternSlots& slots = built[static_cast<size_t>(c)];
+        slots.lead = p.LeadText;
         for (int k = 0; k < 4 && (k == 0 || fields[k] != 0); ++k) {
-            slots.slots[k] = {FindField(fields[k], 1), afters[k]};
+            const int32_t row = FindField(fields[k], 1);
+            slots.slots[k] = {row, &FieldCode(row), afters[k], PlainCharacter(afters[k])};
             slots.count = k + 1;
         }
     }
@@ -227,9 +295,11 @@ const std::vector<TPatternSlots> kPatternSlots = [] {
     return ok;
 }
 
-// MatchFieldRowOperand, with the pattern walk's memo (may be null).
+// MatchFieldRowOperand, given the row's parsed formulas, with the pattern
+// walk's memo (may be null).
 // Always inline: as a call of its own it costs more than it holds.
-[[gnu::always_inline]] inline bool MatchFieldRow(Context& ctx, int row, int32_t& bits, TOperandMemo* memo) {
+[[gnu::always_inline]] inline bool MatchFieldRow(Context& ctx, int row, const TFieldCode& code, int32_t& bits,
+                                              TOperandMemo* memo) {
     int64_t value = 0;
     TOperandMemo::Entry* entry = nullptr;
     if (!EvaluateOperand(ctx, value, memo, entry)) return false;
@@ -237,7 +307,7 @@ const std::vector<TPatternSlots> kPatternSlots = [] {
     if (entry && entry->FieldRow == row) {
         values = entry->Values;
     } else {
-        values = EvalField(ctx, row, static_cast<int32_t>(static_cast<uint32_t>(value)));
+        values = EvalField(ctx, row, code, static_cast<int32_t>(static_cast<uint32_t>(value)));
         if (entry) {
             entry->FieldRow = row;
             entry->Values = values;
@@ -261,12 +331,10 @@ const std::vector<TPatternSlots> kPatternSlots = [] {
 
 // MatchLiteral for the text after an operand, which is most often a lone ","
 // standing right at LinePos: that one is taken here without the general loop.
-inline bool MatchAfter(Context& ctx, const char* text) {
-    if (text[0] == '\0') return true;
+inline bool MatchAfter(Context& ctx, const TPatternSlots::Slot& slot) {
     auto& scan = ctx.scan;
-    const unsigned char c = scan.At(scan.LinePos);
-    if (text[1] != '\0' || c != static_cast<unsigned char>(text[0]) || IsBlank(c) || (c >= 'a' && c <= 'z')) {
-        return MatchLiteral(ctx, text);
+    if (slot.plainAfter == '\0' || scan.At(scan.LinePos) != static_cast<unsigned char>(slot.plainAfter)) {
+        return slot.after[0] == '\0' || MatchLiteral(ctx, slot.after);
     }
     ++scan.LinePos;
     if (IsBlank(scan.At(scan.LinePos))) SkipBlanks(ctx);
@@ -295,27 +363,39 @@ bool MatchLiteral(Context& ctx, const char* text) {
     return false;
 }
 
-bool MatchFieldRowOperand(Context& ctx, int row, int32_t& bits) { return MatchFieldRow(ctx, row, bits, nullptr); }
+bool MatchFieldRowOperand(Context& ctx, int row, int32_t& bits) {
+    return MatchFieldRow(ctx, row, FieldCode(row), bits, nullptr);
+}
 
-bool MatchPatternOperands(Context& ctx, int c, TOperandMatch& match, TOperandMemo* memo) {
+namespace {
+
+// MatchPatternOperands, inline in both of its cases: without a memo the
+// bookkeeping of kept evaluations folds away.
+[[gnu::always_inline]] inline bool MatchSlots(Context& ctx, int c, TOperandMatch& match, TOperandMemo* memo) {
     const TPatternSlots& pattern = kPatternSlots[static_cast<size_t>(c)];
-    const char* const lead = OperandPatternTable[c].LeadText;
-    for (int k = 0; k < pattern.count; ++k) {
-        if (ctx.scan.LinePos > ctx.scan.LineLen) return false;
-        if (k == 0 && lead[0] != '\0' && !MatchLiteral(ctx, lead)) return false;
+    if (ctx.scan.LinePos > ctx.scan.LineLen) return false;
+    if (pattern.lead[0] != '\0' && !MatchLiteral(ctx, pattern.lead)) return false;
+    for (int k = 0;;) {
         const TPatternSlots::Slot& slot = pattern.slots[k];
         const int32_t start = ctx.scan.LinePos;
         int32_t bits = 0;
-        if (slot.row == 0 || !MatchFieldRow(ctx, slot.row, bits, memo)) {
+        if (slot.row == 0 || !MatchFieldRow(ctx, slot.row, *slot.code, bits, memo)) {
             ctx.scan.LinePos = start;
             return false;
         }
         match.FieldRows[match.Count] = slot.row;
         match.Bits[match.Count] = bits;
         ++match.Count;
-        if (!MatchAfter(ctx, slot.after)) return false;
+        if (!MatchAfter(ctx, slot)) return false;
+        if (++k == pattern.count) return true;
+        if (ctx.scan.LinePos > ctx.scan.LineLen) return false;
     }
-    return true;
+}
+
+}  // namespace
+
+bool MatchPatternOperands(Context& ctx, int c, TOperandMatch& match, TOperandMemo* memo) {
+    return memo ? MatchSlots(ctx, c, match, memo) : MatchSlots(ctx, c, match, nullptr);
 }
 
 }  // namespace vantor

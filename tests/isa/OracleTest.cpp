@@ -226,7 +226,8 @@ TEST_F(Oracle, RangeEdgesOfEveryField) {
 }
 
 // A field's bits and its reads of $ are those of its formulas' steps, whichever
-// shortcut computes them, at any address.
+// shortcut computes them, at any address, for values in its range and just
+// beyond it.
 TEST_F(Oracle, FieldBitsAreTheFormulasOwn) {
     for (int field = 1; field <= FieldCount; ++field) {
         const FieldShape& f = kFields[field];
@@ -234,7 +235,7 @@ TEST_F(Oracle, FieldBitsAreTheFormulasOwn) {
         int64_t locationReads = 0;
         for (const char* text : {row.Formula, row.Minimum, row.Maximum}) locationReads += CompileFormula(text).readsLocation;
         for (const int32_t loc : {0, kLoc, 0x7FFFE}) {
-            for (const int64_t v : {f.lo, (f.lo + f.hi) / 2, f.hi}) {
+            for (const int64_t v : {f.lo - 1, f.lo, (f.lo + f.hi) / 2, f.hi, f.hi + 1}) {
                 ctx->layout.LocCounter = loc;
                 SetLine(*ctx, OurOperand(f.kind, v));
                 const int64_t readsBefore = ctx->isa.FormulaLocationReads;
