@@ -10,7 +10,7 @@
 #include "common/Context.h"
 #include "common/Errout.h"
 #include "common/HexText.h"
-#include "isa/Encoder.h"
+#include "isa/EncodeHit.h"
 
 namespace vantor {
 
