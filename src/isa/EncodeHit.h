@@ -10,7 +10,7 @@
 
 namespace vantor {
 
-// The device family, part of the encoding cache's key.
+// The device family, which the encoding cache's key holds.
 inline bool XmegaFamily(const Context& ctx) { return ctx.layout.XmegaMode || ctx.layout.UpdiMode; }
 
 // Pass one sees the symbols only grow and never change value, and reports

@@ -47,7 +47,7 @@ inline uint32_t EncodingTextHash(std::string_view text, int32_t row) {
 }
 
 // The bits that the device family flips in a key's hash: they move a key to
-// other slots with other tags. Apart, so that a walk can take them once.
+// other slots with other tags. On their own, so that a walk can take them once.
 inline uint32_t FamilyHashBits(bool xmegaFamily) { return xmegaFamily ? 0x9E3779B9u : 0u; }
 
 // The hash of a key from its EncodingTextHash.
