@@ -10,7 +10,7 @@
 #include "common/Context.h"
 #include "common/Errout.h"
 #include "common/HexText.h"
-#include "isa/Encoder.h"
+#include "isa/EncodeHit.h"
 
 namespace vantor {
 
@@ -41,7 +41,7 @@ void PlaceInstruction(Context& ctx, TStatement& r) {
     ctx.expr.LastSymKind = 'O';
     // A failure keeps the text for pass two, which reports it.
     EncodeStatement(ctx, r, textHash);
-    AdvanceLocCounter(ctx, r.Size);
+    lay.LocCounter = AdvancedCounter(lay.LocCounter, r.Size);
 }
 
 // ".STARTCODE": the trap slots of a boot-loader application come first.
@@ -147,19 +147,21 @@ void EndBoot(Context& ctx, TStatement& r) {
 class TEncodingPrefetch {
 public:
     static constexpr int32_t SlotDistance = 16;
-    explicit TEncodingPrefetch(Context& ctx)
-        : cache_(ctx.isa.Cache), ctx_(ctx), xmegaFamily_(XmegaFamily(ctx)) {}
-    [[gnu::always_inline]] void Ahead(int32_t i) const {
-        if (i + SlotDistance >= ctx_.stmt.StatementCount) return;
-        TStatementTable& records = ctx_.stmt.StatementTable;
-        cache_.PrefetchSlot(EncodingKeyHash(static_cast<uint32_t>(records[i + SlotDistance].Address), xmegaFamily_));
-        cache_.PrefetchEntry(EncodingKeyHash(static_cast<uint32_t>(records[i + SlotDistance / 2].Address), xmegaFamily_));
+    // The records walked, `count` of them from `records` on. The family
+    // stays as it is for the whole walk.
+    TEncodingPrefetch(const Context& ctx, const TStatement* records, int32_t count)
+        : cache_(ctx.isa.Cache), records_(records), count_(count), familyBits_(FamilyHashBits(XmegaFamily(ctx))) {}
+    [[gnu::always_inline]] void Ahead(int32_t k) const {
+        if (k + SlotDistance >= count_) return;
+        cache_.PrefetchSlot(static_cast<uint32_t>(records_[k + SlotDistance].Address) ^ familyBits_);
+        cache_.PrefetchEntry(static_cast<uint32_t>(records_[k + SlotDistance / 2].Address) ^ familyBits_);
     }
 
 private:
     const TEncodingCache& cache_;
-    Context& ctx_;
-    bool xmegaFamily_;
+    const TStatement* records_;
+    int32_t count_;
+    uint32_t familyBits_;
 };
 
 }  // namespace
@@ -167,10 +169,15 @@ private:
 void AssignAddresses(Context& ctx) {
     auto& lay = ctx.layout;
     lay.LocCounter = 0;
-    const TEncodingPrefetch prefetch(ctx);
-    for (int32_t i = 1; i < ctx.stmt.StatementCount; ++i) {
-        prefetch.Ahead(i);
-        TStatement& r = ctx.stmt.StatementTable[i];
+    // The walk adds no record, so the records up to the free one are made and
+    // stay in place: it walks them by pointer, without the table's checks.
+    const int32_t count = ctx.stmt.StatementCount - 1;
+    if (count <= 0) return;
+    TStatement* const records = &ctx.stmt.StatementTable[1];
+    const TEncodingPrefetch prefetch(ctx, records, count);
+    for (int32_t k = 0; k < count; ++k) {
+        prefetch.Ahead(k);
+        TStatement& r = records[k];
         switch (r.Kind) {
             case 'O': PlaceInstruction(ctx, r); break;
             case 'L':

@@ -126,13 +126,16 @@ int32_t WalkRecords(Context& ctx, TWalkMode mode) {
         TStatement& r = ctx.stmt.StatementTable[i];
         if (IsPlacedOnly(r)) {
             // Its address is all that can change. The records before the free
-            // one lie in one block.
-            const int32_t lastMade = ctx.stmt.StatementCount - 1;
-            int32_t next = counter, address = 0;
-            TStatement* p = &r;
+            // one lie in one block: the run is walked by pointer, and `i`
+            // catches up at its end.
+            TStatement* const first = &r;
+            const TStatement* const lastMade = first + (ctx.stmt.StatementCount - 1 - i);
+            int32_t next = counter;
+            TStatement* p = first;
             for (;;) {
-                address = AlignWord(ctx, next);
+                const int32_t address = AlignWord(ctx, next);
                 if (p->Address != address) {
+                    p->Address = address;
                     placedMoved = true;
                     // References see a label's address.
                     if (p->Kind == 'L' && !moved) {
@@ -140,13 +143,12 @@ int32_t WalkRecords(Context& ctx, TWalkMode mode) {
                         firstMoved = p->SrcLine > 0 ? p->SrcLine : 1;
                     }
                 }
-                p->Address = address;
                 next = AdvancedCounter(address, p->Size);
-                if (i >= lastMade || !IsPlacedOnly(p[1])) break;
+                if (p >= lastMade || !IsPlacedOnly(p[1])) break;
                 ++p;
-                ++i;
             }
-            prevAddress = address;
+            i += static_cast<int32_t>(p - first);
+            prevAddress = p->Address;
             counter = next;
             continue;
         }

@@ -9,6 +9,7 @@
 #include "asm/Scanner.h"
 #include "common/Context.h"
 #include "common/Errout.h"
+#include "common/TextHash.h"
 #include "isa/Encoder.h"
 
 namespace vantor {
@@ -102,6 +103,12 @@ bool Fits(Field& field, Value value) {
     return value >= 0 && static_cast<Value>(field) == value;
 }
 
+// a == b without a library call, whose entry costs more than the compare of
+// such short texts.
+bool SameView(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && SameText(a.data(), b.data(), a.size());
+}
+
 // A settling walk's successful encoding of `r` from `text`, as far as the final
 // walk can take it over: the scanner must end on the text's operand part with
 // the mnemonic just before it, and nothing may have been reported.
@@ -111,8 +118,8 @@ TSettledEncoding Recorded(const Context& ctx, const TStatement& r, int32_t numbe
     const std::string_view operands = EncodedOperandText(ctx);
     const std::string_view mnemonic = EncodedMnemonic(ctx);
     const size_t start = text.size() - std::min(text.size(), operands.size());
-    if (text.substr(start) != operands || ctx.scan.LineLen != static_cast<int32_t>(operands.size()) ||
-        start < mnemonic.size() || text.substr(start - mnemonic.size(), mnemonic.size()) != mnemonic ||
+    if (!SameView(text.substr(start), operands) || ctx.scan.LineLen != static_cast<int32_t>(operands.size()) ||
+        start < mnemonic.size() || !SameView(text.substr(start - mnemonic.size(), mnemonic.size()), mnemonic) ||
         MayReport(operands)) {
         return e;
     }

@@ -9,6 +9,7 @@
 #include "asm/Scanner.h"
 #include "asm/Statement.h"
 #include "common/Context.h"
+#include "isa/EncodeHit.h"
 #include "isa/Encoder.h"
 #include "isa/InstrTable.h"
 
@@ -55,11 +56,6 @@ bool EncodeWithRetry(Context& ctx, TStatement& r, bool& addressUsed) {
     }
     return encoded;
 }
-
-// Pass one sees the symbols only grow and never change value, and reports
-// what it finds: an encoding is a function of the key there, unless it read
-// a name not yet defined, an address or $, or reported something.
-bool CacheApplies(const Context& ctx) { return !ctx.scan.InPassTwo && !ctx.app.Finished && !ctx.expr.AddrUsed; }
 
 // What a fresh encoding could have read besides its key.
 struct TReadsSnapshot {
@@ -115,33 +111,6 @@ bool RecordEncoding(const Context& ctx, const TStatement& r, size_t textLength, 
                            e);
 }
 
-namespace {
-
-// What every replay leaves in the scanner and the record besides the texts.
-[[gnu::always_inline]] inline void ReplayFields(Context& ctx, TStatement& r, const TCachedEncoding& e,
-                                                size_t textLength) {
-    ctx.scan.LineLen = static_cast<int32_t>(textLength - e.OperandStart);
-    ctx.scan.LinePos = e.LinePos;
-    if (e.SetsLastSymKind) ctx.expr.LastSymKind = e.LastSymKind;
-    r.Value = e.Value;
-    r.Extra = e.Extra;
-    r.Size = e.Size;
-    r.InstrIndex = e.FinalRow;
-    r.Operands.clear();
-}
-
-// A cache hit, inline in the address walk's encoding: a hit is most of them.
-// The entry's key text is the record's text, so the texts are read from there.
-[[gnu::always_inline]] inline void ReplayHit(Context& ctx, TStatement& r, const TCachedEncoding& e,
-                                             size_t textLength) {
-    TReplayedText& held = ctx.isa.Replayed;
-    held.Source = TReplayedText::TSource::Cache;
-    held.Hit = &e;
-    ReplayFields(ctx, r, e, textLength);
-}
-
-}  // namespace
-
 void ReplayEncoding(Context& ctx, TStatement& r, const TCachedEncoding& e) {
     const char* text = r.Operands.data();
     const auto operandStart = static_cast<size_t>(e.OperandStart);
@@ -193,15 +162,11 @@ bool EncodeKeepingText(Context& ctx, TStatement& r) {
     return EncodeWithRetry(ctx, r, addressUsed);
 }
 
-namespace {
-
 [[gnu::noinline]] bool EncodeUncached(Context& ctx, TStatement& r) {
     const bool encoded = EncodeKeepingText(ctx, r);
     if (encoded && !ctx.expr.AddrUsed) r.Operands.clear();
     return encoded;
 }
-
-}  // namespace
 
 // No key to hash and no reads to count where the cache does not apply: only
 // the cache uses them.
@@ -209,8 +174,6 @@ bool EncodeStatement(Context& ctx, TStatement& r) {
     if (!CacheApplies(ctx)) return EncodeUncached(ctx, r);
     return EncodeStatement(ctx, r, EncodingTextHash(r.Operands.view(), r.InstrIndex));
 }
-
-namespace {
 
 // A miss: a fresh encoding, learnt when it read nothing but its key. Out of
 // line, and with its own key, so that a hit saves and stores no more than it needs.
@@ -243,21 +206,5 @@ namespace {
     ReplayHit(ctx, r, *e, key.Text.size());
     return true;
 }
-
-}  // namespace
-
-// Every call that a hit does not make is a tail call, so that a hit saves no
-// registers.
-bool EncodeStatement(Context& ctx, TStatement& r, uint32_t textHash) {
-    if (!CacheApplies(ctx)) return EncodeUncached(ctx, r);
-    const TEncodingKey key(r.Operands.view(), r.InstrIndex, XmegaFamily(ctx), textHash);
-    if (!TEncodingCache::IsShort(key)) return EncodeLongText(ctx, r, textHash);
-    const TCachedEncoding* e = ctx.isa.Cache.FindShort(key);
-    if (e == nullptr) return EncodeAndLearn(ctx, r, textHash);
-    ReplayHit(ctx, r, *e, key.Text.size());
-    return true;
-}
-
-bool XmegaFamily(const Context& ctx) { return ctx.layout.XmegaMode || ctx.layout.UpdiMode; }
 
 }  // namespace vantor

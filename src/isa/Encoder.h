@@ -46,10 +46,7 @@ bool EncodeInstructionText(Context& ctx, std::string_view text, int64_t& Value, 
 // encoding read nothing but the text, the row and the device family: the
 // record and the context end as the encoding left them.
 bool EncodeStatement(Context& ctx, TStatement& r);
-// The same, given EncodingTextHash of r's text and row.
-bool EncodeStatement(Context& ctx, TStatement& r, uint32_t textHash);
-// The device family, part of the encoding cache's key.
-bool XmegaFamily(const Context& ctx);
+// The same given EncodingTextHash of r's text and row is inline in EncodeHit.h.
 // EncodeStatement without the cache and with r.Operands left as they are,
 // whatever the outcome: for a walk that encodes a record only to look.
 bool EncodeKeepingText(Context& ctx, TStatement& r);

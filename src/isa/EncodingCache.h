@@ -46,10 +46,13 @@ inline uint32_t EncodingTextHash(std::string_view text, int32_t row) {
     return static_cast<uint32_t>(HashText(text, static_cast<uint32_t>(row)) >> 32);
 }
 
-// The hash of a key from its EncodingTextHash: the device family moves a
-// key to other slots with other tags.
+// The bits that the device family flips in a key's hash: they move a key to
+// other slots with other tags. On their own, so that a walk can take them once.
+inline uint32_t FamilyHashBits(bool xmegaFamily) { return xmegaFamily ? 0x9E3779B9u : 0u; }
+
+// The hash of a key from its EncodingTextHash.
 inline uint32_t EncodingKeyHash(uint32_t textHash, bool xmegaFamily) {
-    return xmegaFamily ? textHash ^ 0x9E3779B9u : textHash;
+    return textHash ^ FamilyHashBits(xmegaFamily);
 }
 
 // A record text, starting row and device family, hashed once for a Find and
