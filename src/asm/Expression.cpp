@@ -80,6 +80,18 @@ const NamedOperator* FindNamedOperator(const ScannerState& s) {
     return nullptr;
 }
 
+// NextTokenView over the operator word that FindNamedOperator found at
+// LinePos. On a line that is the whole of LineText the token ends at the blank
+// that closes the operator's pattern, so the word need not be scanned again.
+void SkipOperatorWord(Context& ctx, const NamedOperator& op) {
+    auto& s = ctx.scan;
+    if (static_cast<size_t>(s.LineLen) == s.LineText.size()) {
+        s.LinePos += static_cast<int32_t>(op.pattern.size()) - 2;
+    } else {
+        NextTokenView(ctx);
+    }
+}
+
 // One bit at a time as the language defines it: a right rotation also pulls
 // bits from above the width into it. After 64 steps no such bit is left (and
 // for a left rotation they never mattered), so from then on the value repeats
@@ -339,7 +351,7 @@ Start LoneOperand(const ScannerState& s, std::string_view& token, int32_t& end) 
 
     const NamedOperator* op = FindNamedOperator(s);
     if (op == nullptr) return true;
-    NextTokenView(ctx);  // the operator word
+    SkipOperatorWord(ctx, *op);
     token = NextTokenView(ctx);
     if (token.empty()) {
         ReportExpected(ctx, "Address or expression");
