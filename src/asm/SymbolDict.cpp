@@ -13,7 +13,41 @@ namespace {
 
 constexpr size_t kNameBlockSize = 16384;
 
+const char* LongNameOf(const TSymbolDict::Entry& e) {
+    const char* p;
+    std::memcpy(&p, e.name, sizeof p);
+    return p;
+}
+
+bool HoldsName(const TSymbolDict::Entry& e, std::string_view name) {
+    return e.size == name.size() && SameText(e.Name().data(), name.data(), name.size());
+}
+
 }  // namespace
+
+std::string_view TSymbolDict::Entry::Name() const {
+    return {size <= kInlineName ? name : LongNameOf(*this), size};
+}
+
+uint32_t TSymbolDict::Hash(std::string_view name) { return static_cast<uint32_t>(HashText(name, 0) >> 32); }
+
+// Inline: every lookup goes through it.
+inline size_t TSymbolDict::Probe(std::string_view name, uint32_t hash) const {
+    const size_t mask = slots_.size() - 1;
+    size_t i = hash & mask;
+    while (slots_[i].entry != 0) {
+        const Slot& slot = slots_[i];
+        if (slot.hash == hash && HoldsName(EntryAt(slot.entry), name)) return i;
+        i = (i + 1) & mask;
+    }
+    return i;
+}
+
+const TSymbolDict::Entry* TSymbolDict::find(std::string_view name) const {
+    if (slots_.empty()) return nullptr;
+    const Slot& slot = slots_[Probe(name, Hash(name))];
+    return slot.entry != 0 ? &EntryAt(slot.entry) : nullptr;
+}
 
 TStatement* TSymbolDict::at(std::string_view name) const {
     const Entry* e = find(name);

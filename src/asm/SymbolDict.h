@@ -1,13 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <string_view>
 #include <utility>
 #include <vector>
-
-#include "common/TextHash.h"
 
 namespace vantor {
 
@@ -34,9 +31,7 @@ public:
         std::string_view Name() const;
     };
 
-    // Null when the name is absent; end() is that null. Inline, as is all it
-    // calls: the evaluator looks up nearly every name operand here, and as a
-    // call of its own it cost a fifth of the lookup.
+    // Null when the name is absent; end() is that null.
     const Entry* find(std::string_view name) const;
     const Entry* end() const { return nullptr; }
     size_t count(std::string_view name) const { return find(name) ? 1 : 0; }
@@ -59,7 +54,7 @@ private:
         uint32_t entry = 0;  // the entry's number, counted from 1; 0 in a free slot
     };
     static constexpr size_t kEntryBlockBits = 8;  // 256 entries, 8 KiB, to a block
-    static uint32_t Hash(std::string_view name) { return static_cast<uint32_t>(HashText(name, 0) >> 32); }
+    static uint32_t Hash(std::string_view name);
     // Entry `n` (1-based, as the slots count them).
     Entry& EntryAt(uint32_t n) const {
         return entryBlocks_[(n - 1) >> kEntryBlockBits][(n - 1) & ((size_t{1} << kEntryBlockBits) - 1)];
@@ -78,32 +73,5 @@ private:
     char* nameFree_ = nullptr;
     size_t nameLeft_ = 0;
 };
-
-inline std::string_view TSymbolDict::Entry::Name() const {
-    if (size <= kInlineName) return {name, size};
-    const char* p;
-    std::memcpy(&p, name, sizeof p);
-    return {p, size};
-}
-
-inline size_t TSymbolDict::Probe(std::string_view name, uint32_t hash) const {
-    const size_t mask = slots_.size() - 1;
-    size_t i = hash & mask;
-    while (slots_[i].entry != 0) {
-        const Slot& slot = slots_[i];
-        if (slot.hash == hash) {
-            const Entry& e = EntryAt(slot.entry);
-            if (e.size == name.size() && SameText(e.Name().data(), name.data(), name.size())) return i;
-        }
-        i = (i + 1) & mask;
-    }
-    return i;
-}
-
-inline const TSymbolDict::Entry* TSymbolDict::find(std::string_view name) const {
-    if (slots_.empty()) return nullptr;
-    const Slot& slot = slots_[Probe(name, Hash(name))];
-    return slot.entry != 0 ? &EntryAt(slot.entry) : nullptr;
-}
 
 }  // namespace vantor
