@@ -80,6 +80,18 @@ const NamedOperator* FindNamedOperator(const ScannerState& s) {
     return nullptr;
 }
 
+// NextTokenView over the operator word that FindNamedOperator found at
+// LinePos. On a line that is the whole of LineText the token ends at the blank
+// that closes the operator's pattern, so the word need not be scanned again.
+void SkipOperatorWord(Context& ctx, const NamedOperator& op) {
+    auto& s = ctx.scan;
+    if (static_cast<size_t>(s.LineLen) == s.LineText.size()) {
+        s.LinePos += static_cast<int32_t>(op.pattern.size()) - 2;
+    } else {
+        NextTokenView(ctx);
+    }
+}
+
 // One bit at a time as the language defines it: a right rotation also pulls
 // bits from above the width into it. After 64 steps no such bit is left (and
 // for a left rotation they never mattered), so from then on the value repeats
@@ -298,8 +310,9 @@ enum class Start {
 // token and where the general path leaves LinePos after reading it and the
 // blanks that follow. The line must be the whole of LineText, whose
 // terminator then ends every scan here without a bound check; any other line
-// is left to the general path.
-Start LoneOperand(const ScannerState& s, std::string_view& token, int32_t& end) {
+// is left to the general path. Always inline: as a call it would cost the
+// lone operand more than the scan itself.
+[[gnu::always_inline]] inline Start LoneOperand(const ScannerState& s, std::string_view& token, int32_t& end) {
     const int32_t p = s.LinePos, len = s.LineLen;
     if (p < 1 || p > len + 1 || static_cast<size_t>(len) != s.LineText.size()) return Start::Other;
     const char* const text = s.LineText.data();
@@ -317,6 +330,24 @@ Start LoneOperand(const ScannerState& s, std::string_view& token, int32_t& end) 
     return last == stop || EndsExpression(static_cast<unsigned char>(*last)) ? Start::Lone : Start::Leading;
 }
 
+// NextTokenView and then ParseOperand on the operand of a "+", "-" or named
+// operator at LinePos; false with `token` empty when there is none. One of
+// word characters alone, as most are ("14", "0FFH"), is the token LoneOperand
+// finds, and ParseOperand on it comes down to ConvertLone: read so, the
+// operand is scanned once.
+bool ReadOperand(Context& ctx, std::string_view& token, int64_t& value) {
+    auto& s = ctx.scan;
+    int32_t end;
+    if (LoneOperand(s, token, end) == Start::Other) {
+        token = NextTokenView(ctx);
+        return !token.empty() && ParseOperand(ctx, token, value);
+    }
+    // NextTokenView leaves LinePos right after the token, before any blank.
+    s.LinePos = static_cast<int32_t>(token.data() + token.size() - s.LineText.data()) + 1;
+    value = 0;
+    return ConvertLone(ctx, token, value);
+}
+
 // The rest of an expression after its first operand, whose value `result`
 // holds, with LinePos on what follows it: the chain of "+" and "-" (only the
 // first may have blanks before it), then a named operator and its operand.
@@ -325,10 +356,8 @@ Start LoneOperand(const ScannerState& s, std::string_view& token, int32_t& end) 
     unsigned char c;
     while (s.LinePos <= s.LineLen && ((c = s.At(s.LinePos)) == '+' || c == '-')) {
         ++s.LinePos;
-        token = NextTokenView(ctx);
-        if (token.empty()) return false;
         int64_t operand;
-        if (!ParseOperand(ctx, token, operand)) return RecoverOperandText(ctx, start, token);
+        if (!ReadOperand(ctx, token, operand)) return !token.empty() && RecoverOperandText(ctx, start, token);
         result = Signed(c == '+' ? Bits(result) + Bits(operand) : Bits(result) - Bits(operand));
     }
 
@@ -339,14 +368,13 @@ Start LoneOperand(const ScannerState& s, std::string_view& token, int32_t& end) 
 
     const NamedOperator* op = FindNamedOperator(s);
     if (op == nullptr) return true;
-    NextTokenView(ctx);  // the operator word
-    token = NextTokenView(ctx);
-    if (token.empty()) {
+    SkipOperatorWord(ctx, *op);
+    int64_t right;
+    if (!ReadOperand(ctx, token, right)) {
+        if (!token.empty()) return RecoverOperandText(ctx, start, token);
         ReportExpected(ctx, "Address or expression");
         return false;
     }
-    int64_t right;
-    if (!ParseOperand(ctx, token, right)) return RecoverOperandText(ctx, start, token);
     result = Apply(*op, result, right);
     return true;
 }

@@ -160,6 +160,33 @@ TEST_F(Expression, OperandOnALineCutShort) {
     EXPECT_EQ(ctx.err.ErrorCount, 0);
 }
 
+// The operand after "+", "-" or a named operator: the token handed back and
+// where LinePos ends, on whole lines and on one cut short (len > 0).
+TEST_F(Expression, OperandAfterAnOperator) {
+    struct Case { const char* text; int32_t len; bool ok; int64_t value; int32_t endPos; const char* token; };
+    const Case cases[] = {
+        {"A SHRB  1 ,X", 0, true, 5, 10, "1"},
+        {"A SHRB 12", 8, true, 5, 9, "1"},
+        {"A+ B", 0, true, 15, 5, "B"},
+        {"A-B(", 0, true, 5, 4, "B"},
+        {"A AND 'B'", 0, true, 2, 10, "'B'"},
+        {"A AND $FFFF;", 0, true, 10, 12, "$FFFF"},
+        {"A OR NOTB", 0, false, 10, 11, "A OR NOTB"},
+        {"A+B.C", 0, false, 10, 7, "A+B.C"},
+    };
+    for (const Case& c : cases) {
+        SetLine(ctx, c.text);
+        if (c.len > 0) ctx.scan.LineLen = c.len;
+        int64_t value = -99;
+        std::string token;
+        EXPECT_EQ(EvaluateExpression(ctx, value, token), c.ok) << c.text;
+        EXPECT_EQ(value, c.value) << c.text;
+        EXPECT_EQ(ctx.scan.LinePos, c.endPos) << c.text;
+        EXPECT_EQ(token, c.token) << c.text;
+    }
+    EXPECT_EQ(ctx.err.ErrorCount, 0);
+}
+
 TEST_F(Expression, MissingOperandAfterNotbOrOperatorIsReported) {
     const char* lines[] = {"NOTB", "NOTB ,1", "0FFH AND , 1", "1 SHRB  "};
     for (const char* line : lines) {
