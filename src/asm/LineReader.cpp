@@ -347,7 +347,7 @@ int TakeWindowLine(ScannerState& s, SourceReader& reader, WindowLine& cleaned) {
                                                            std::string_view word) {
     if (word.empty() || kTokenEnds.SlowStart[static_cast<unsigned char>(word[0])]) return false;
     // A name that the index does not know (-1) goes the long way, as an unknown one does.
-    const int row = kMnemonicIndex.FromWord(ctx.layout.XmegaMode || ctx.layout.UpdiMode, word);
+    const int row = kMnemonicIndex.FromWord(XmegaFamily(ctx), word);
     if (row <= 0) return false;
     ctx.scan.LinePos = static_cast<int32_t>(word.data() + word.size() - line.data()) + 1;
     AppendInstructionRecord(ctx, line, row);

@@ -32,6 +32,10 @@ struct Context {
     OutputState out;
 };
 
+// The device family: it decides which rows a mnemonic finds, and the encoding
+// cache's keys hold it.
+inline bool XmegaFamily(const Context& ctx) { return ctx.layout.XmegaMode || ctx.layout.UpdiMode; }
+
 // Thrown to end a run from inside a pass once the finishing step has run
 // (the tenth error); the run driver catches it.
 struct RunAborted {};

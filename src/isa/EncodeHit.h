@@ -10,9 +10,6 @@
 
 namespace vantor {
 
-// The device family, which the encoding cache's key holds.
-inline bool XmegaFamily(const Context& ctx) { return ctx.layout.XmegaMode || ctx.layout.UpdiMode; }
-
 // Pass one sees the symbols only grow and never change value, and reports
 // what it finds: an encoding is a function of the key there, unless it read
 // a name not yet defined, an address or $, or reported something.

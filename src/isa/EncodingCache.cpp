@@ -20,13 +20,7 @@ TEncodingKey::TEncodingKey(std::string_view text, int32_t row, bool xmegaFamily)
 
 const TCachedEncoding* TEncodingCache::Find(const TEncodingKey& key) const {
     if (IsShort(key)) return FindShort(key);
-    const uint64_t shape = key.Shape();
-    for (size_t i = HomeOf(key.Hash, mask_); slots_[i] != 0; i = (i + 1) & mask_) {
-        if ((slots_[i] & ~IndexMask) != TagOf(key.Hash)) continue;
-        const Entry& e = entries_[(slots_[i] & IndexMask) - 1];
-        if (e.Shape == shape && TextOf(e) == key.Text) return &e.Encoding;
-    }
-    return nullptr;
+    return Probe(key, [this, &key](const Entry& e) { return TextOf(e) == key.Text; });
 }
 
 void TEncodingCache::Reserve(size_t records) {

@@ -87,15 +87,7 @@ public:
     // encodings, and the call's saving and restoring of registers cost as
     // much as the probe, which calls nothing.
     [[gnu::always_inline]] const TCachedEncoding* FindShort(const TEncodingKey& key) const {
-        const uint32_t* const slots = slots_.data();
-        const uint32_t tag = TagOf(key.Hash);
-        const uint64_t shape = key.Shape();
-        for (size_t i = HomeOf(key.Hash, mask_); slots[i] != 0; i = (i + 1) & mask_) {
-            if ((slots[i] & ~IndexMask) != tag) continue;
-            const Entry& e = entries_[(slots[i] & IndexMask) - 1];
-            if (e.Shape == shape && SameText(e.Text, key.Text.data(), key.Text.size())) return &e.Encoding;
-        }
-        return nullptr;
+        return Probe(key, [&key](const Entry& e) { return SameText(e.Text, key.Text.data(), key.Text.size()); });
     }
     // Hints for a Find to come, by the key's hash: the first fetches its home
     // slot, the second, once that slot has arrived, the entry it names.
@@ -125,6 +117,20 @@ private:
     static constexpr uint32_t IndexMask = (uint32_t{1} << IndexBits) - 1;
     static uint32_t TagOf(uint32_t hash) { return hash & ~IndexMask; }
     static size_t HomeOf(uint32_t hash, size_t mask) { return hash & mask; }
+    // The probe behind Find and FindShort: the entry of the key's hash and
+    // shape whose text `holdsText` takes for the key's.
+    template <typename HoldsText>
+    [[gnu::always_inline]] const TCachedEncoding* Probe(const TEncodingKey& key, HoldsText holdsText) const {
+        const uint32_t* const slots = slots_.data();
+        const uint32_t tag = TagOf(key.Hash);
+        const uint64_t shape = key.Shape();
+        for (size_t i = HomeOf(key.Hash, mask_); slots[i] != 0; i = (i + 1) & mask_) {
+            if ((slots[i] & ~IndexMask) != tag) continue;
+            const Entry& e = entries_[(slots[i] & IndexMask) - 1];
+            if (e.Shape == shape && holdsText(e)) return &e.Encoding;
+        }
+        return nullptr;
+    }
     [[gnu::always_inline]] static void PrefetchLine(const void* p) {
 #if defined(__GNUC__)
         __builtin_prefetch(p);

@@ -315,7 +315,7 @@ uint64_t TMnemonicIndex::KeyOf(const char* p, size_t n) {
 const TMnemonicIndex kMnemonicIndex;
 
 int FindMnemonic(const Context& ctx, const char* name, int lower) {
-    const bool xmegaFamily = ctx.layout.XmegaMode || ctx.layout.UpdiMode;
+    const bool xmegaFamily = XmegaFamily(ctx);
     if (lower != 1) return SearchMnemonic(xmegaFamily, name, lower);
     return kMnemonicIndex.FromRowOne(xmegaFamily, name);
 }
@@ -330,7 +330,7 @@ namespace {
 }  // namespace
 
 int FindMnemonic(const Context& ctx, std::string_view name) {
-    const int row = kMnemonicIndex.FromView(ctx.layout.XmegaMode || ctx.layout.UpdiMode, name);
+    const int row = kMnemonicIndex.FromView(XmegaFamily(ctx), name);
     return row >= 0 ? row : FindTerminatedCopy(ctx, name);
 }
 
