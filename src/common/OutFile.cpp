@@ -1,5 +1,7 @@
 #include "common/OutFile.h"
 
+#include "common/Platform.h"
+
 namespace vantor {
 
 OutFile::~OutFile() { Close(); }
@@ -8,7 +10,7 @@ bool OutFile::Create(const std::string& path) {
     Close();
     path_ = path;
     failed_ = false;
-    f_ = std::fopen(path.c_str(), "wb");
+    f_ = CreateReplacing(path);
     if (!f_) return false;
     std::setvbuf(f_, nullptr, _IONBF, 0);
     capacity_ = block_ ? kBlockSize : 0;

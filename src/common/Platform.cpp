@@ -15,7 +15,9 @@
 #define VANTOR_ISATTY _isatty
 #define VANTOR_FILENO _fileno
 #else
+#include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #define VANTOR_ISATTY isatty
 #define VANTOR_FILENO fileno
@@ -126,6 +128,29 @@ void PrefaultRegion(void* base, std::size_t from, std::size_t to) {
     from = from / page * page;
     to = (to + page - 1) / page * page;
     if (base && to > from) madvise(static_cast<char*>(base) + from, to - from, kPopulateWrite);
+}
+#endif
+
+#ifdef _WIN32
+// Removing a file that another program holds open leaves its name taken until
+// that program lets go; a rewrite in place is the safe way here.
+std::FILE* CreateReplacing(const std::string& path) { return std::fopen(path.c_str(), "wb"); }
+#else
+std::FILE* CreateReplacing(const std::string& path) {
+    struct stat old {};
+    // A link, a file with other names, another user's file or one we may not
+    // write is rewritten in place, as before: removing it would change more
+    // than its bytes. So is an empty file, whose rewrite costs nothing extra.
+    if (lstat(path.c_str(), &old) != 0 || !S_ISREG(old.st_mode) || old.st_nlink != 1 || old.st_size == 0 ||
+        old.st_uid != geteuid() || access(path.c_str(), W_OK) != 0 || unlink(path.c_str()) != 0) {
+        return std::fopen(path.c_str(), "wb");
+    }
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) return std::fopen(path.c_str(), "wb");  // made again meanwhile: write over it
+    fchmod(fd, old.st_mode & 07777);
+    std::FILE* const f = fdopen(fd, "wb");
+    if (!f) close(fd);
+    return f;
 }
 #endif
 

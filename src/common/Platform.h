@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -37,6 +38,13 @@ std::string CurrentDirectory();
 
 // Reads the whole file into `bytes`; false when it cannot be read.
 bool ReadFileBytes(const std::string& path, std::string& bytes);
+
+// Opens `path` for writing from its start, like fopen(path, "wb"). An old
+// file there that this user alone owns and may write is removed first and
+// the new one gets its permissions: a file system that guards rewrites in
+// place (flushing at the close of a file that was cut to nothing) then has
+// nothing to guard. Null when the file cannot be opened.
+std::FILE* CreateReplacing(const std::string& path);
 
 // Writes `bytes` as the file `path`: first into a temporary file beside it,
 // then renamed over it, so a failed write leaves the old file whole.
