@@ -63,10 +63,13 @@ public:
     }
 
 private:
-    // The steps double from a page up to 1 MiB, so a small table backs little
-    // more than it uses.
+    // The steps double from a page up to 128 KiB, so a table backs at most that
+    // much more than it uses: on a virtual machine whose host has taken the
+    // memory back, every page backed in vain costs microseconds, and larger
+    // steps saved fewer calls than they cost in pages (1 MiB steps backed a
+    // tenth of a 100,000-statement run's memory in vain).
     static constexpr size_t kFirstStep = sizeof(T) < 4096 ? 4096 / sizeof(T) : 1;
-    static constexpr size_t kLargestStep = (size_t{1} << 20) / sizeof(T) + 1;
+    static constexpr size_t kLargestStep = (size_t{128} << 10) / sizeof(T) + 1;
 
     void Back(size_t n) {
         if (n > backed_) BackMore(n);
