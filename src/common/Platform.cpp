@@ -147,7 +147,7 @@ std::FILE* CreateReplacing(const std::string& path) {
     }
     const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) return std::fopen(path.c_str(), "wb");  // made again meanwhile: write over it
-    fchmod(fd, old.st_mode & 07777);
+    fchmod(fd, old.st_mode & 0777);  // a write would have dropped set-user-ID and the like
     std::FILE* const f = fdopen(fd, "wb");
     if (!f) close(fd);
     return f;
