@@ -128,8 +128,6 @@ int64_t Apply(const NamedOperator& op, int64_t left, int64_t right) {
     return left;
 }
 
-bool EndsExpression(unsigned char c) { return c == ',' || c == '/' || c == ';'; }
-
 // After an operand failed: hand back the whole operand text from the start of
 // the expression up to the next ",", "/" or ";", and move LinePos past that
 // delimiter (past the end of the line when there is none).

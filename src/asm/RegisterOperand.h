@@ -9,6 +9,9 @@
 
 namespace vantor {
 
+// The marks that end an expression: the next operand's ",", a "/" and a ";".
+inline bool EndsExpression(unsigned char c) { return c == ',' || c == '/' || c == ';'; }
+
 // 0..31 for the names R0 to R31, -1 for any other.
 inline int RegisterNumber(std::string_view name) {
     const auto digit = [](char c) { return c >= '0' && c <= '9'; };
@@ -51,12 +54,11 @@ inline bool EvaluateKnownRegister(Context& ctx, int64_t& result) {
     const size_t size = first[2] >= '0' && first[2] <= '9' ? 3 : 2;
     const int reg = RegisterNumber(std::string_view(first, size));
     if (reg < 0 || ctx.isa.RegisterRecords[reg] == nullptr) return false;
-    const auto ends = [](char c) { return c == ',' || c == '/' || c == ';'; };
     // Blanks, then the line's end or an end mark: any other character right
     // after the name fails here too.
     const char* last = first + size;
     while (IsBlank(static_cast<unsigned char>(*last))) ++last;
-    if (last != stop && !ends(*last)) return false;
+    if (last != stop && !EndsExpression(static_cast<unsigned char>(*last))) return false;
     s.LinePos = static_cast<int32_t>(last - text) + 1;
     return TakeRecord(ctx, *ctx.isa.RegisterRecords[reg], result);
 }
