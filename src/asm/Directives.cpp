@@ -79,8 +79,7 @@ public:
     // Null for a word that is no directive of the list.
     const TDirective* Find(std::string_view word) const {
         for (size_t i = SlotOf(word); slots_[i] != nullptr; i = (i + 1) % kSlots) {
-            const std::string_view known = slots_[i]->Word;
-            if (known.size() == word.size() && SameText(known.data(), word.data(), word.size())) return slots_[i];
+            if (SameView(slots_[i]->Word, word)) return slots_[i];
         }
         return nullptr;
     }

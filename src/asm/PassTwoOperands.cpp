@@ -103,12 +103,6 @@ bool Fits(Field& field, Value value) {
     return value >= 0 && static_cast<Value>(field) == value;
 }
 
-// a == b without a library call, whose entry costs more than the compare of
-// such short texts.
-bool SameView(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && SameText(a.data(), b.data(), a.size());
-}
-
 // A settling walk's successful encoding of `r` from `text`, as far as the final
 // walk can take it over: the scanner must end on the text's operand part with
 // the mnemonic just before it, and nothing may have been reported.

@@ -57,4 +57,9 @@ inline bool SameText(const char* a, const char* b, size_t n) {
     return n == 0 || (a[0] == b[0] && a[n / 2] == b[n / 2] && a[n - 1] == b[n - 1]);
 }
 
+// a == b through SameText.
+inline bool SameView(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && SameText(a.data(), b.data(), a.size());
+}
+
 }  // namespace vantor

@@ -222,7 +222,7 @@ bool WriteUnlistedCodeLine(Context& ctx, Cursor& cursor, int32_t& lineNo) {
     TStatement& c = cursor.Record();
     if (c.SrcLine != lineNo || !IsCodeKind(c.Kind) || ListLineWanted(ctx)) return false;
     CheckRomAddress(ctx, c);
-    if (ctx.stmt.Tag(c) == "#") ctx.layout.ByteMode = true;
+    MarkByteMode(ctx.stmt, ctx.layout, c);
     WriteCodeBytes(ctx, c, nullptr);
     ++lineNo;
     cursor.Advance();
@@ -267,7 +267,7 @@ void WriteOtherLine(Context& ctx, Cursor& cursor, SourceLines& lines, std::strin
 
     if (r.SrcLine == lineNo && r.Kind == 'L' && cursor.Next().SrcLine == lineNo) cursor.Advance();
     TStatement& c = cursor.Record();
-    if (ctx.stmt.Tag(c) == "#") ctx.layout.ByteMode = true;
+    MarkByteMode(ctx.stmt, ctx.layout, c);
     StartTrapFile(ctx, c);
     const bool listed = ListLineWanted(ctx);  // writing the line's bytes does not change it
     const int32_t listAddress = listed ? ListAddress(ctx, r) : 0;  // before the bytes may move it

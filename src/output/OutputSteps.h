@@ -26,6 +26,12 @@ void ReserveImage(Context& ctx);
 // Moves the image position (".STARTCODE"); a position outside the buffer is refused.
 void SetImagePosition(Context& ctx, int64_t position);
 
+// Every line marks byte mode when the record it looks at asks for it. Always
+// inline: only a record with a tag can, and nearly every record has none.
+[[gnu::always_inline]] inline void MarkByteMode(const StatementState& st, LayoutState& lay, const TStatement& r) {
+    if (r.Tag != 0 && st.Tag(r) == "#") lay.ByteMode = true;
+}
+
 // Writes the bytes of a code or data record (kinds O B W w A a * !) and
 // appends its code column, not yet aligned, to `column` unless that is null.
 void WriteCodeRecord(Context& ctx, TStatement& c, std::string* column);

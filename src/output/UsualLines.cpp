@@ -25,12 +25,6 @@ int64_t UsualStretchEnd(const Context& ctx, int32_t loc) {
     return std::min<int64_t>({lay.BootStart, HexState::AddressLimit, lay.RomEnd + 1, segmentEnd - 1, loc + imageRoom});
 }
 
-// Every line marks byte mode when the record it looks at asks for it. Always
-// inline: only a record with a tag can, and nearly every record has none.
-[[gnu::always_inline]] inline void MarkByteMode(const StatementState& st, LayoutState& lay, const TStatement& r) {
-    if (r.Tag != 0 && st.Tag(r) == "#") lay.ByteMode = true;
-}
-
 }  // namespace
 
 // The lines from the present one (ctx.scan.LineNo) and record `first` on are
